@@ -1,0 +1,21 @@
+# SPDX-License-Identifier: MIT
+# Applied to every target of the project through tg_project_options().
+add_library(tg_options INTERFACE)
+target_compile_options(tg_options INTERFACE
+    $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor>
+    $<$<CXX_COMPILER_ID:MSVC>:/W4 /permissive->)
+target_compile_definitions(tg_options INTERFACE
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT QT_NO_URL_CAST_FROM_STRING)
+if(TG_WERROR)
+    target_compile_options(tg_options INTERFACE
+        $<$<CXX_COMPILER_ID:GNU,Clang>:-Werror> $<$<CXX_COMPILER_ID:MSVC>:/WX>)
+endif()
+if(TG_SANITIZE AND NOT MSVC)
+    target_compile_options(tg_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(tg_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+function(tg_project_options target)
+    target_link_libraries(${target} PRIVATE tg_options)
+    set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS ${TG_FORMS_DIR})
+endfunction()

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace Platform {
+
+// The program's main window, once it exists (null before and after).
+QWidget *mainForm();
+void setMainForm(QWidget *form);
+
+// The application title ("Twin Glimpse"), as shown on the taskbar and in boxes.
+QString applicationTitle();
+void setApplicationTitle(const QString &title);
+
+} // namespace Platform

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#include "conversions.h"
+
+#include "exception.h"
+
+#include <limits>
+
+QString IntToStr(std::int64_t value)
+{
+    return QString::number(static_cast<qlonglong>(value));
+}
+
+int StrToInt(const QString &text)
+{
+    const auto fail = [&text]() -> int {
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    };
+    int i = 0;
+    const int n = int(text.size());
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i == n)
+        return fail();
+    // Accumulate as a negative number so that the lowest int fits as well.
+    const std::int64_t limit = negative ? -std::int64_t(std::numeric_limits<int>::min())
+                                        : std::int64_t(std::numeric_limits<int>::max());
+    std::int64_t magnitude = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return fail();
+        magnitude = magnitude * 10 + (c - u'0');
+        if (magnitude > limit)
+            return fail();
+    }
+    return int(negative ? -magnitude : magnitude);
+}
+
+QString Trim(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].unicode() <= 32)
+        ++first;
+    while (last > first && text[last - 1].unicode() <= 32)
+        --last;
+    return text.mid(first, last - first);
+}

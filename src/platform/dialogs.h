@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace Platform {
+
+// Every modal box of the program goes through this seam, so that tests can
+// record what would be shown instead of blocking on a nested event loop.
+class DialogProvider
+{
+public:
+    virtual ~DialogProvider() = default;
+
+    // Modal information box with one OK button.
+    virtual void information(const QString &text) = 0;
+    // One-line input box centred on the screen; returns the edited text on OK
+    // and the default on cancel or close. The edit takes at most 255 characters.
+    virtual QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText) = 0;
+    // The program's default error box.
+    virtual void error(const QString &message) = 0;
+    // Shows a window modally and returns its result once it is closed.
+    virtual int execModal(QDialog *dialog) = 0;
+};
+
+// The provider in use; the real boxes unless a test installed its own.
+DialogProvider &dialogs();
+// Installs a provider (not owned); nullptr brings back the real boxes.
+void setDialogProvider(DialogProvider *provider);
+
+// The real boxes, on screen.
+class WidgetDialogProvider : public DialogProvider
+{
+public:
+    void information(const QString &text) override;
+    QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText) override;
+    void error(const QString &message) override;
+    int execModal(QDialog *dialog) override;
+};
+
+} // namespace Platform

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace Platform {
+
+// A picture control: shows its own copy of a picture, stretched to its size
+// when Stretch is on, reports clicks with its own identity and carries an
+// integer Tag.
+class ImageControl : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString resource READ resource WRITE setResource)
+    Q_PROPERTY(bool stretch READ stretch WRITE setStretch)
+    Q_PROPERTY(int tag READ tag WRITE setTag)
+
+public:
+    explicit ImageControl(QWidget *parent = nullptr);
+
+    // The picture as a shared, read-only pixmap; assigning it to another
+    // control gives that control its own copy (copy-on-write).
+    QPixmap picture() const { return m_picture; }
+    void setPicture(const QPixmap &picture);
+    // Picture.Assign: takes a copy of the other control's picture.
+    void assignPicture(const ImageControl &source) { setPicture(source.picture()); }
+
+    // Loads a JPEG picture from a file or resource path (decoded with libjpeg);
+    // a failure is shown in the error box and leaves the picture empty.
+    QString resource() const { return m_resource; }
+    void setResource(const QString &path);
+
+    bool stretch() const { return m_stretch; }
+    void setStretch(bool stretch);
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void clicked(Platform::ImageControl *sender);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    const QPixmap &scaledPicture() const;
+
+    QPixmap m_picture;
+    mutable QPixmap m_scaled;
+    mutable qint64 m_scaledKey = 0;
+    QString m_resource;
+    bool m_stretch = false;
+    bool m_pressed = false;
+    int m_tag = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QFrame>
+#include <QList>
+
+class QLabel;
+
+namespace Platform {
+
+// A status bar of fixed-width text panels addressed by index, like the
+// game's seven-panel bar (labels and values side by side).
+class StatusBar : public QFrame
+{
+    Q_OBJECT
+
+public:
+    enum class Bevel { None, Lowered };
+
+    explicit StatusBar(QWidget *parent = nullptr);
+
+    void addPanel(const QString &text, int width, Qt::Alignment alignment, Bevel bevel);
+    int panelCount() const { return int(m_panels.size()); }
+
+    QString panelText(int index) const;
+    void setPanelText(int index, const QString &text);
+
+private:
+    QList<QLabel *> m_panels;
+};
+
+} // namespace Platform
