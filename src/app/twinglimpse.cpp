@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#include "application.h"
+#include "guard.h"
+#include "shutdownsignals.h"
+#include "singleinstance.h"
+#include "twinglimpseform.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace {
+
+// Last line of defence: an error that escaped a handler's own guard is shown
+// in the default error box instead of ending the program.
+class Application : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        bool result = false;
+        Platform::guarded([&] { result = QApplication::notify(receiver, event); });
+        return result;
+    }
+};
+
+void bringToFront(QWidget &window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    Application app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QApplication::setApplicationName(QStringLiteral("TwinGlimpse"));
+    QApplication::setApplicationVersion(QStringLiteral(TG_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.TwinGlimpse"));
+
+    SingleInstance instance(QCoreApplication::applicationFilePath());
+    if (!instance.tryBecomePrimary())
+        return 0;
+
+    Platform::setApplicationTitle(QStringLiteral("Twin Glimpse"));
+    TTwinGlimpseForm form;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &form, [&form] { bringToFront(form); });
+
+    ShutdownSignals signals_;
+    QObject::connect(&signals_, &ShutdownSignals::terminationRequested, &form, [&form] { form.close(); });
+
+    form.show();
+    const int result = QApplication::exec();
+    // Windows handed over for deferred release go now, before the main window.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
+}

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#include "gamerules.h"
+
+#include <random>
+
+namespace GameRules {
+
+int dealBonus(int timeLeft, int mistakes)
+{
+    return timeLeft + (mistakes == 0 ? 500 : mistakes == 1 ? 250 : 0);
+}
+
+std::int64_t startLevelBonus(std::int32_t points, std::uint16_t percent)
+{
+    const std::int64_t product = std::int64_t(points) * percent; // fits easily in 64 bits
+    std::int64_t quotient = product / 100;
+    std::int64_t remainder = product % 100;
+    if (remainder < 0) { // round towards minus infinity first, then decide
+        quotient -= 1;
+        remainder += 100;
+    }
+    if (remainder > 50 || (remainder == 50 && (quotient & 1) != 0))
+        ++quotient;
+    return quotient;
+}
+
+QString bonusMessage(std::uint16_t percent, std::int64_t points, std::int64_t bonus)
+{
+    const QString lfcr = QStringLiteral("\n\r");
+    return QStringLiteral("Start niveau bonus ") + QString::number(percent) + QStringLiteral("%") + lfcr + lfcr
+        + QStringLiteral("Punten : ") + QString::number(points) + lfcr
+        + QStringLiteral("Bonus : ") + QString::number(bonus) + lfcr
+        + QStringLiteral("Totaal : ") + QString::number(points + bonus);
+}
+
+QString levelMessage(int level)
+{
+    return QStringLiteral("Je gaat nu naar niveau ") + QString::number(level);
+}
+
+QString gameOverMessage()
+{
+    return QStringLiteral(" G a m e   o v e r ! ");
+}
+
+std::array<std::pair<int, int>, ShuffleSteps> shuffleDraws(std::uint64_t seed)
+{
+    std::mt19937_64 generator(seed);
+    std::uniform_int_distribution<int> card(0, CardCount - 1);
+    std::array<std::pair<int, int>, ShuffleSteps> draws;
+    for (auto &draw : draws) {
+        draw.first = card(generator); // a before b, as two separate draws
+        draw.second = card(generator);
+    }
+    return draws;
+}
+
+} // namespace GameRules

@@ -1,0 +1,382 @@
+// SPDX-License-Identifier: MIT
+#include "twinglimpseform.h"
+
+#include "ui_twinglimpseform.h"
+
+#include "application.h"
+#include "conversions.h"
+#include "cvlviewabout.h"
+#include "dialogs.h"
+#include "exception.h"
+#include "gamerules.h"
+#include "guard.h"
+#include "highscoreform.h"
+#include "highscorestore.h"
+#include "imagecontrol.h"
+#include "scoreentry.h"
+#include "timer.h"
+
+#include <QMenuBar>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <limits>
+
+using Platform::ImageControl;
+using Platform::StatusBar;
+
+namespace {
+
+constexpr int ClientWidth = 468;
+constexpr int ClientHeight = 369;
+// Practice hides the time bar (15) and the status bar (19).
+constexpr int PracticeClientHeight = ClientHeight - 34;
+constexpr int BorderWidth = 5;
+constexpr int CardTimerDesignInterval = 1500;
+constexpr int GameTimerDesignInterval = 6000;
+
+enum StatusPanel { MistakesPanel = 1, PointsPanel = 3, LevelPanel = 5 };
+
+} // namespace
+
+TTwinGlimpseForm::TTwinGlimpseForm(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::TTwinGlimpseForm>())
+{
+    ui->setupUi(this);
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    // Fixed single border: minimise and close, no maximise, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    createTimers();
+    createStatusPanels();
+    connectCommands();
+    setClientHeight(ClientHeight);
+    Platform::setMainForm(this);
+    HandleFormCreate();
+}
+
+TTwinGlimpseForm::~TTwinGlimpseForm()
+{
+    FormDestroy();
+    if (Platform::mainForm() == this)
+        Platform::setMainForm(nullptr);
+}
+
+void TTwinGlimpseForm::createTimers()
+{
+    CardTimer = new Platform::Timer(this);
+    CardTimer->setObjectName(QStringLiteral("CardTimer"));
+    CardTimer->setInterval(CardTimerDesignInterval);
+    GameTimer = new Platform::Timer(this);
+    GameTimer->setObjectName(QStringLiteral("GameTimer"));
+    GameTimer->setInterval(GameTimerDesignInterval);
+    connect(CardTimer, &Platform::Timer::timeout, this, [this] { Platform::guarded([this] { HandleCardTimer(CardTimer); }); });
+    connect(GameTimer, &Platform::Timer::timeout, this, [this] { Platform::guarded([this] { HandleGameTimer(GameTimer); }); });
+}
+
+void TTwinGlimpseForm::createStatusPanels()
+{
+    using Bevel = StatusBar::Bevel;
+    StatusBar *bar = ui->StatusBar;
+    bar->addPanel(tr("Fouten:"), 50, Qt::AlignRight, Bevel::None);
+    bar->addPanel(QString(), 50, Qt::AlignLeft, Bevel::Lowered);
+    bar->addPanel(tr("Punten:"), 50, Qt::AlignRight, Bevel::None);
+    bar->addPanel(QString(), 50, Qt::AlignLeft, Bevel::Lowered);
+    bar->addPanel(tr("Niveau:"), 50, Qt::AlignRight, Bevel::None);
+    bar->addPanel(QString(), 50, Qt::AlignLeft, Bevel::Lowered);
+    bar->addPanel(QString(), 50, Qt::AlignLeft, Bevel::None);
+}
+
+void TTwinGlimpseForm::connectCommands()
+{
+    const auto bind = [this](QAction *item, void (TTwinGlimpseForm::*handler)(QObject *)) {
+        connect(item, &QAction::triggered, this, [this, item, handler] {
+            Platform::guarded([&] { (this->*handler)(item); });
+        });
+    };
+    for (QAction *level : {ui->Level00MenuItem, ui->Level01MenuItem, ui->Level05MenuItem, ui->Level10MenuItem})
+        bind(level, &TTwinGlimpseForm::HandleNewGame);
+    bind(ui->HighscoreMenuItem, &TTwinGlimpseForm::HandleViewHighscore);
+    bind(ui->ExitMenuItem, &TTwinGlimpseForm::HandleExit);
+    bind(ui->InfoMenuItem, &TTwinGlimpseForm::HandleInfo);
+}
+
+void TTwinGlimpseForm::setClientHeight(int height)
+{
+    ui->MainPanel->setFixedSize(ClientWidth, height);
+    const int menuHeight = menuBar()->heightForWidth(ClientWidth + 2 * BorderWidth);
+    setFixedSize(ClientWidth + 2 * BorderWidth,
+                 std::max(menuHeight, menuBar()->sizeHint().height()) + height + 2 * BorderWidth);
+}
+
+QString TTwinGlimpseForm::panelText(int index) const
+{
+    return ui->StatusBar->panelText(index);
+}
+
+void TTwinGlimpseForm::HandleFormCreate()
+{
+    // A table that fails to load is reported; the board and the idle state
+    // are still built so that the game stays playable.
+    Platform::guarded([this] {
+        HighScoreForm = new THighScoreForm(this);
+        LoadHighScores(*HighScoreForm);
+    });
+    Platform::guarded([this] { buildBoard(); });
+    setIdleState();
+}
+
+void TTwinGlimpseForm::FormDestroy()
+{
+    Platform::guarded([this] {
+        if (HighScoreForm)
+            SaveHighScores(*HighScoreForm);
+    });
+    if (HighScoreForm) {
+        HighScoreForm->deleteLater();
+        HighScoreForm = nullptr;
+    }
+    qDeleteAll(FKaartenlijst);
+    FKaartenlijst.clear();
+    FPlaatjeslijst.clear();
+}
+
+void TTwinGlimpseForm::buildBoard()
+{
+    FPlaatjeslijst = {ui->Image1, ui->Image2, ui->Image3, ui->Image4, ui->Image5, ui->Image6};
+    for (int i = 0; i < GameRules::CardCount; ++i) {
+        auto *card = new ImageControl(ui->MainPanel);
+        card->setObjectName(QStringLiteral("Card%1").arg(i));
+        FKaartenlijst.append(card);
+        connect(card, &ImageControl::clicked, this, [this](ImageControl *sender) {
+            Platform::guarded([this, sender] { HandleCardClick(sender); });
+        });
+        card->setTag(i / 2);
+        card->assignPicture(*FPlaatjeslijst.at(i / 2));
+    }
+    for (int c = 0; c < GameRules::Columns; ++c) {
+        for (int r = 0; r < GameRules::Rows; ++r) {
+            ImageControl *card = FKaartenlijst.at(c * GameRules::Rows + r);
+            card->setGeometry(GameRules::placeLeft(c), GameRules::placeTop(r), GameRules::CardSize, GameRules::CardSize);
+            card->setStretch(true);
+        }
+    }
+    // The cards lie under the bars, as they always have.
+    for (ImageControl *card : std::as_const(FKaartenlijst)) {
+        card->lower();
+        card->show();
+    }
+}
+
+void TTwinGlimpseForm::setIdleState()
+{
+    GameOver = true;
+    Ingame = false;
+    LastCard = -1;
+    Fouten = 0;
+    Punten = 100;
+}
+
+void TTwinGlimpseForm::ShowBackside(ImageControl *card)
+{
+    card->assignPicture(*ui->BacksideImage);
+}
+
+void TTwinGlimpseForm::ShowPicture(ImageControl *card)
+{
+    card->assignPicture(*FPlaatjeslijst.at(card->tag()));
+}
+
+void TTwinGlimpseForm::ShowAllPictures()
+{
+    for (ImageControl *card : std::as_const(FKaartenlijst))
+        ShowPicture(card);
+}
+
+void TTwinGlimpseForm::ShowAllBacksides()
+{
+    for (ImageControl *card : std::as_const(FKaartenlijst))
+        ShowBackside(card);
+}
+
+void TTwinGlimpseForm::ShuffleCards()
+{
+    // A fresh seed for every deal.
+    const auto draws = GameRules::shuffleDraws(QRandomGenerator::global()->generate64());
+    for (const auto &[a, b] : draws) {
+        ImageControl *cardA = FKaartenlijst.at(a);
+        ImageControl *cardB = FKaartenlijst.at(b);
+        const QPoint placeA = cardA->pos();
+        cardA->move(cardB->pos());
+        cardB->move(placeA);
+    }
+}
+
+void TTwinGlimpseForm::HandleNewGame(QObject *Sender)
+{
+    StatusBar *bar = ui->StatusBar;
+    bar->setPanelText(MistakesPanel, QString());
+    bar->setPanelText(PointsPanel, QString());
+    bar->setPanelText(LevelPanel, QString());
+    Oefenen = Sender == ui->Level00MenuItem;
+
+    int startLevel = 0;
+    if (Sender == ui->Level00MenuItem || Sender == ui->Level01MenuItem)
+        startLevel = 0;
+    else if (Sender == ui->Level05MenuItem)
+        startLevel = 5;
+    else if (Sender == ui->Level10MenuItem)
+        startLevel = 10;
+    else
+        throw Exception(QStringLiteral("Error: Invalid level!"));
+
+    CardTimer->setEnabled(false);
+    GameTimer->setEnabled(false);
+    GameTimer->setInterval(GameRules::NewGamePreview);
+    ShowAllPictures();
+    Punten = 100;
+    Level = 1;
+    Procentmore = 0;
+    if (startLevel != 0) {
+        Level = startLevel;
+        Procentmore = std::uint16_t(startLevel);
+    }
+    ui->TimeProgressBar->setVisible(!Oefenen);
+    ui->StatusBar->setVisible(!Oefenen);
+    setClientHeight(Oefenen ? PracticeClientHeight : ClientHeight);
+    StartDeal();
+}
+
+void TTwinGlimpseForm::StartDeal()
+{
+    ShuffleCards();
+    Ingame = false;
+    LastCard = -1;
+    Fouten = 0;
+    ui->TimeProgressBar->setValue(GameRules::TimeBarFull);
+    GameOver = false;
+    ImagesHadd = 0;
+    GameTimer->setEnabled(true);
+}
+
+void TTwinGlimpseForm::HandleGameTimer(QObject *)
+{
+    QProgressBar *bar = ui->TimeProgressBar;
+    if (!Ingame) {
+        ShowAllBacksides();
+        Ingame = true;
+        GameTimer->setInterval(GameRules::playInterval(Level));
+        CardTimer->setInterval(GameRules::playInterval(Level));
+    } else {
+        if (!Oefenen)
+            bar->setValue(std::max(bar->value() - 1, bar->minimum()));
+        if (bar->value() == bar->minimum()) {
+            Ingame = false;
+            GameTimer->setEnabled(false);
+            CardTimer->setEnabled(false);
+            GameOver = true;
+            Platform::dialogs().information(GameRules::gameOverMessage());
+            if (Procentmore != 0) {
+                const std::int64_t bonus = GameRules::startLevelBonus(Punten, Procentmore);
+                Platform::dialogs().information(GameRules::bonusMessage(Procentmore, Punten, bonus));
+                Punten = std::int32_t(std::min<std::int64_t>(Punten + bonus, std::numeric_limits<std::int32_t>::max()));
+            }
+        }
+    }
+    ChangeEventExecute();
+}
+
+void TTwinGlimpseForm::HandleCardClick(QObject *Sender)
+{
+    auto *card = qobject_cast<ImageControl *>(Sender);
+    Q_ASSERT(card);
+    const int tag = card->tag();
+    const bool found = tag >= 0 && tag < GameRules::PictureCount && (ImagesHadd & (1u << tag)) != 0;
+    const bool accepted = Ingame && !CardTimer->enabled() && !(LastCard != -1 && card == LIMCard) && !found;
+
+    if (accepted) {
+        ShowPicture(card);
+        if (LastCard == -1) {
+            LastCard = tag;
+            LIMCard = card;
+        } else {
+            SLImcard = card;
+            if (tag != LastCard) {
+                CardTimer->setEnabled(true);
+                if (!Oefenen) {
+                    ++Fouten;
+                    Punten = Punten - 5 > 0 ? Punten - 5 : 0;
+                }
+            } else {
+                ImagesHadd |= std::uint8_t(1u << tag);
+                if (!Oefenen)
+                    Punten += 10;
+            }
+            ChangeEventExecute();
+            LastCard = -1;
+        }
+    }
+
+    if (ImagesHadd == GameRules::AllPairsFound) {
+        GameTimer->setEnabled(false);
+        CardTimer->setEnabled(false);
+        if (Oefenen)
+            return;
+        Punten += GameRules::dealBonus(ui->TimeProgressBar->value(), Fouten);
+        ++Level;
+        GameTimer->setInterval(GameRules::previewInterval(Level));
+        Platform::dialogs().information(GameRules::levelMessage(Level));
+        StartDeal();
+        ChangeEventExecute();
+    }
+}
+
+void TTwinGlimpseForm::HandleCardTimer(QObject *)
+{
+    CardTimer->setEnabled(false);
+    if (!SLImcard)
+        return;
+    ShowBackside(SLImcard);
+    ShowBackside(LIMCard);
+    SLImcard = nullptr;
+    LIMCard = nullptr;
+    QProgressBar *bar = ui->TimeProgressBar;
+    bar->setValue(std::max(bar->value() - 2, bar->minimum()));
+}
+
+void TTwinGlimpseForm::ChangeEventExecute()
+{
+    StatusBar *bar = ui->StatusBar;
+    bar->setPanelText(MistakesPanel, IntToStr(Fouten));
+    bar->setPanelText(PointsPanel, IntToStr(Punten));
+    bar->setPanelText(LevelPanel, IntToStr(Level));
+    if (GameOver && !Ingame) {
+        CheckScoreExecute(this);
+        HandleViewHighscore(nullptr);
+    }
+}
+
+void TTwinGlimpseForm::CheckScoreExecute(QObject *)
+{
+    if (HighScoreForm)
+        CheckScore(*HighScoreForm, panelText(PointsPanel), panelText(LevelPanel));
+}
+
+void TTwinGlimpseForm::HandleViewHighscore(QObject *)
+{
+    // Already open (a game ended under it): it shows the new row by itself.
+    if (!HighScoreForm || HighScoreForm->isVisible())
+        return;
+    Platform::dialogs().execModal(HighScoreForm);
+}
+
+void TTwinGlimpseForm::HandleExit(QObject *)
+{
+    close();
+}
+
+void TTwinGlimpseForm::HandleInfo(QObject *)
+{
+    ShowAbout(2001);
+}

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class THighScoreForm;
+
+namespace Platform {
+class ImageControl;
+class Timer;
+} // namespace Platform
+
+namespace Ui {
+class TTwinGlimpseForm;
+}
+
+// The main window: menu, board, time bar, status bar and the rules of play.
+class TTwinGlimpseForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TTwinGlimpseForm(QWidget *parent = nullptr);
+    ~TTwinGlimpseForm() override;
+
+    // Status panels: labels at 0, 2 and 4, mistakes, points and level at 1, 3 and 5.
+    QString panelText(int index) const;
+
+    // Event handlers; the event loop reaches them through the error guard.
+    void HandleNewGame(QObject *Sender);
+    void HandleViewHighscore(QObject *Sender);
+    void HandleExit(QObject *Sender);
+    void HandleInfo(QObject *Sender);
+    void HandleCardTimer(QObject *Sender);
+    void HandleGameTimer(QObject *Sender);
+
+    void ChangeEventExecute();
+    void CheckScoreExecute(QObject *Sender);
+
+private:
+    friend class tst_TwinGlimpseForm;
+
+    void HandleFormCreate();
+    void FormDestroy();
+    void createTimers();
+    void createStatusPanels();
+    void connectCommands();
+    void buildBoard();
+    void setIdleState();
+    void setClientHeight(int height);
+
+    void ShowBackside(Platform::ImageControl *card);
+    void ShowPicture(Platform::ImageControl *card);
+    void ShowAllPictures();
+    void ShowAllBacksides();
+    void ShuffleCards();
+    void StartDeal();
+    void HandleCardClick(QObject *Sender);
+
+    std::unique_ptr<Ui::TTwinGlimpseForm> ui;
+    Platform::Timer *CardTimer = nullptr;
+    Platform::Timer *GameTimer = nullptr;
+
+    THighScoreForm *HighScoreForm = nullptr;
+    QList<Platform::ImageControl *> FPlaatjeslijst; // not owned
+    QList<Platform::ImageControl *> FKaartenlijst;  // owned
+    bool Ingame = false;
+    std::int32_t LastCard = -1;
+    Platform::ImageControl *LIMCard = nullptr;
+    Platform::ImageControl *SLImcard = nullptr;
+    std::uint8_t ImagesHadd = 0;
+    std::int32_t Fouten = 0;
+    std::int32_t Level = 0;
+    bool GameOver = true;
+    std::int32_t Punten = 100;
+    std::uint16_t Procentmore = 0;
+    bool Oefenen = false;
+};
