@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: MIT
+#include "singleinstance.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+// Waits are upper bounds for things that normally take milliseconds.
+static constexpr int WaitMs = 10000;
+
+class tst_SingleInstance : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void instanceKey_data();
+    void instanceKey();
+    void filesLieInTheRuntimeFolder();
+
+    void secondStartActivatesTheFirst();
+    void otherPathRunsOnItsOwn();
+    void ignoresForeignRequests_data();
+    void ignoresForeignRequests();
+
+    void leftoversOfAKilledInstanceDoNotBlock_data();
+    void leftoversOfAKilledInstanceDoNotBlock();
+    void simultaneousStartsGiveOnePrimary();
+
+private:
+    // Asks the primary for an activation the way a later start does.
+    static bool requestActivation(const QString &path);
+    static std::unique_ptr<QProcess> startProbe(const QString &path, bool onGo = false);
+    static QByteArray readLine(QProcess &process);
+
+    QTemporaryDir m_files;
+    std::unique_ptr<QTemporaryDir> m_runtimeDir;
+    QString m_exe;
+};
+
+void tst_SingleInstance::initTestCase()
+{
+    QVERIFY(m_files.isValid());
+    QFile exe(m_files.filePath(QStringLiteral("TwinGlimpse")));
+    QVERIFY(exe.open(QIODevice::WriteOnly));
+    exe.close();
+    QVERIFY(QFile::link(exe.fileName(), m_files.filePath(QStringLiteral("link"))));
+    QVERIFY(QFile::copy(exe.fileName(), m_files.filePath(QStringLiteral("copy"))));
+}
+
+void tst_SingleInstance::init()
+{
+    // A fresh runtime folder for every test: no lock or socket carries over.
+    m_runtimeDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_runtimeDir->isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtimeDir->path()));
+    m_exe = m_files.filePath(QStringLiteral("TwinGlimpse"));
+}
+
+void tst_SingleInstance::instanceKey_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");
+
+    const QString exe = m_files.filePath(QStringLiteral("TwinGlimpse"));
+    QTest::newRow("same path") << exe << exe << true;
+    QTest::newRow("letter case") << QStringLiteral("/opt/Games/TwinGlimpse")
+                                 << QStringLiteral("/OPT/games/twinglimpse") << true;
+    QTest::newRow("dot segments") << QStringLiteral("/opt/games/../games/./TwinGlimpse")
+                                  << QStringLiteral("/opt/games/TwinGlimpse") << true;
+    QTest::newRow("link to the file") << m_files.filePath(QStringLiteral("link")) << exe << true;
+    QTest::newRow("copy elsewhere") << m_files.filePath(QStringLiteral("copy")) << exe << false;
+    QTest::newRow("other folder") << QStringLiteral("/opt/games/TwinGlimpse")
+                                  << QStringLiteral("/opt/other/TwinGlimpse") << false;
+}
+
+void tst_SingleInstance::instanceKey()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, same);
+
+    QCOMPARE(SingleInstance::instanceKey(first) == SingleInstance::instanceKey(second), same);
+}
+
+void tst_SingleInstance::filesLieInTheRuntimeFolder()
+{
+    const SingleInstance instance(m_exe);
+    const QString folder = m_runtimeDir->path() + QLatin1Char('/');
+    QVERIFY2(instance.lockFilePath().startsWith(folder), qPrintable(instance.lockFilePath()));
+    QVERIFY2(instance.socketPath().startsWith(folder), qPrintable(instance.socketPath()));
+}
+
+void tst_SingleInstance::secondStartActivatesTheFirst()
+{
+    SingleInstance first(m_exe);
+    QSignalSpy activations(&first, &SingleInstance::activationRequested);
+    QVERIFY(first.tryBecomePrimary());
+
+    // The same program reached by a differently written path.
+    SingleInstance second(m_exe.toUpper());
+    QVERIFY(!second.tryBecomePrimary());
+    QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
+}
+
+void tst_SingleInstance::otherPathRunsOnItsOwn()
+{
+    SingleInstance first(m_exe);
+    SingleInstance copy(m_files.filePath(QStringLiteral("copy")));
+    QSignalSpy activations(&first, &SingleInstance::activationRequested);
+    QVERIFY(first.tryBecomePrimary());
+    QVERIFY(copy.tryBecomePrimary());
+    QVERIFY(requestActivation(m_exe));
+    QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
+}
+
+void tst_SingleInstance::ignoresForeignRequests_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<bool>("senderCloses");
+
+    const QByteArray message = SingleInstance::ActivationMessage;
+    QTest::newRow("garbage") << QByteArray("hello\n") << false;
+    QTest::newRow("wrong letter case") << message.toLower() << false;
+    QTest::newRow("oversized") << message.chopped(1) + QByteArray(64 * 1024, 'x') << false;
+    QTest::newRow("trailing bytes") << message + QByteArray("more\n") << false;
+    QTest::newRow("binary") << QByteArray("\0\xff\n", 3) << false;
+    QTest::newRow("slow sender") << message.left(8) << false;
+    QTest::newRow("silent sender") << QByteArray() << false;
+    QTest::newRow("cut short") << message.chopped(1) << true;
+}
+
+void tst_SingleInstance::ignoresForeignRequests()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(bool, senderCloses);
+
+    SingleInstance primary(m_exe);
+    QSignalSpy activations(&primary, &SingleInstance::activationRequested);
+    QVERIFY(primary.tryBecomePrimary());
+
+    // Driven through the event loop: the primary shares this thread.
+    QLocalSocket client;
+    client.connectToServer(primary.socketPath());
+    QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::ConnectedState, WaitMs);
+    if (!payload.isEmpty())
+        client.write(payload);
+    if (senderCloses)
+        client.disconnectFromServer();
+    // The primary judges a request before it drops the connection, at once
+    // or after its timeout.
+    QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, WaitMs);
+    QCOMPARE(activations.count(), 0);
+
+    // Still listening.
+    QVERIFY(requestActivation(m_exe));
+    QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
+}
+
+void tst_SingleInstance::leftoversOfAKilledInstanceDoNotBlock_data()
+{
+    QTest::addColumn<bool>("keepLock");
+    QTest::addColumn<bool>("keepSocket");
+
+    QTest::newRow("lock and socket") << true << true;
+    QTest::newRow("lock only") << true << false;
+    QTest::newRow("socket only") << false << true;
+}
+
+void tst_SingleInstance::leftoversOfAKilledInstanceDoNotBlock()
+{
+    QFETCH(bool, keepLock);
+    QFETCH(bool, keepSocket);
+
+    SingleInstance next(m_exe);
+    {
+        const auto crashed = startProbe(m_exe);
+        QCOMPARE(readLine(*crashed), QByteArray("primary"));
+        crashed->kill();
+        QVERIFY(crashed->waitForFinished(WaitMs));
+    }
+    QVERIFY(QFile::exists(next.lockFilePath()));
+    QVERIFY(QFile::exists(next.socketPath()));
+    if (!keepLock)
+        QVERIFY(QFile::remove(next.lockFilePath()));
+    if (!keepSocket)
+        QVERIFY(QFile::remove(next.socketPath()));
+
+    QSignalSpy activations(&next, &SingleInstance::activationRequested);
+    QVERIFY(next.tryBecomePrimary());
+    QVERIFY(requestActivation(m_exe));
+    QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
+}
+
+void tst_SingleInstance::simultaneousStartsGiveOnePrimary()
+{
+    constexpr int Starts = 4;
+    std::vector<std::unique_ptr<QProcess>> probes;
+    for (int i = 0; i < Starts; ++i)
+        probes.push_back(startProbe(m_exe, true));
+    for (const auto &probe : probes)
+        QCOMPARE(readLine(*probe), QByteArray("ready"));
+    for (const auto &probe : probes)
+        probe->write("go\n");
+
+    QProcess *primary = nullptr;
+    for (const auto &probe : probes) {
+        const QByteArray role = readLine(*probe);
+        if (role == "primary") {
+            QVERIFY2(!primary, "two primaries");
+            primary = probe.get();
+        } else {
+            QCOMPARE(role, QByteArray("secondary"));
+            QVERIFY(probe->waitForFinished(WaitMs));
+            QCOMPARE(probe->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(probe->exitCode(), 0);
+        }
+    }
+    QVERIFY(primary);
+
+    QByteArray heard;
+    QTRY_VERIFY_WITH_TIMEOUT((heard += primary->readAllStandardOutput()).count("activated\n") == Starts - 1,
+                             WaitMs);
+    primary->closeWriteChannel();
+    QVERIFY(primary->waitForFinished(WaitMs));
+    QCOMPARE(primary->exitCode(), 0);
+}
+
+bool tst_SingleInstance::requestActivation(const QString &path)
+{
+    // The secondary's wait works because the kernel queues the connection and
+    // the bytes until the primary, in this thread, gets round to them.
+    SingleInstance later(path);
+    return !later.tryBecomePrimary();
+}
+
+std::unique_ptr<QProcess> tst_SingleInstance::startProbe(const QString &path, bool onGo)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList arguments{path};
+    if (onGo)
+        arguments << QStringLiteral("--on-go");
+    process->start(QStringLiteral(SINGLEINSTANCE_PROBE), arguments);
+    return process;
+}
+
+QByteArray tst_SingleInstance::readLine(QProcess &process)
+{
+    QDeadlineTimer deadline(WaitMs);
+    while (!process.canReadLine() && !deadline.hasExpired()) {
+        if (!process.waitForReadyRead(100) && process.state() == QProcess::NotRunning)
+            break;
+    }
+    return process.readLine().trimmed();
+}
+
+QTEST_GUILESS_MAIN(tst_SingleInstance)
+#include "tst_singleinstance.moc"
