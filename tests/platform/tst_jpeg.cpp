@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+#include "exception.h"
+#include "fakedialogs.h"
+#include "imagecontrol.h"
+#include "jpeg.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_Jpeg : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void decodesBoardPictures_data();
+    void decodesBoardPictures();
+    void rejectsDamagedData_data();
+    void rejectsDamagedData();
+    void damagedPictureIsReported();
+    void cardReportsClicksWithItsIdentity();
+
+private:
+    QByteArray m_photo;
+};
+
+void tst_Jpeg::initTestCase()
+{
+    QFile file(QStringLiteral(":/pictures/photo1.jpg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    m_photo = file.readAll();
+    QVERIFY(m_photo.size() > 1000);
+}
+
+void tst_Jpeg::decodesBoardPictures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    for (int i = 1; i <= 6; ++i)
+        QTest::addRow("photo%d", i) << QStringLiteral(":/pictures/photo%1.jpg").arg(i) << QSize(105, 105);
+    QTest::newRow("backside") << ":/pictures/backside.jpg" << QSize(105, 105);
+    QTest::newRow("author") << ":/pictures/author.jpg" << QSize(164, 164);
+}
+
+void tst_Jpeg::decodesBoardPictures()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    const QImage image = Platform::loadJpeg(path);
+    QCOMPARE(image.size(), size);
+    // Real colour content, not a grey fill.
+    QVERIFY(image.pixel(size.width() / 2, size.height() / 2) != image.pixel(1, 1)
+            || image.pixel(10, 50) != image.pixel(90, 50));
+}
+
+void tst_Jpeg::rejectsDamagedData_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not a JPEG") << QByteArray("GIF89a not a jpeg at all");
+    QTest::newRow("header only") << m_photo.left(200);
+    QTest::newRow("truncated") << m_photo.left(m_photo.size() / 2);
+    QByteArray corrupt = m_photo;
+    for (int i = int(corrupt.size()) / 2; i < corrupt.size() - 2; i += 7)
+        corrupt[i] = char(0xff);
+    QTest::newRow("corrupt scan") << corrupt;
+}
+
+void tst_Jpeg::rejectsDamagedData()
+{
+    QFETCH(QByteArray, data);
+    QVERIFY_THROWS_EXCEPTION(Exception, Platform::decodeJpeg(data));
+}
+
+void tst_Jpeg::damagedPictureIsReported()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(m_photo.left(300));
+    file.close();
+    FakeDialogs dialogs;
+    Platform::ImageControl control;
+    control.setResource(path);
+    QCOMPARE(dialogs.errors.size(), 1);
+    QVERIFY2(dialogs.errors.first().contains(path), qPrintable(dialogs.errors.first()));
+    QVERIFY(control.picture().isNull());
+}
+
+void tst_Jpeg::cardReportsClicksWithItsIdentity()
+{
+    QWidget panel;
+    Platform::ImageControl first(&panel), second(&panel);
+    first.setGeometry(0, 0, 105, 105);
+    second.setGeometry(115, 0, 105, 105);
+    QSignalSpy spy(&second, &Platform::ImageControl::clicked);
+    QTest::mouseClick(&second, Qt::LeftButton);
+    QTest::mouseClick(&second, Qt::RightButton);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().value<Platform::ImageControl *>(), &second);
+}
+
+QTEST_MAIN(tst_Jpeg)
+#include "tst_jpeg.moc"
