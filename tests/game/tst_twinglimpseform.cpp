@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "exception.h"
 #include "fakedialogs.h"
 #include "gamerules.h"
 #include "imagecontrol.h"
@@ -456,7 +457,7 @@ void tst_TwinGlimpseForm::dealComplete()
     click(cardsOf(5).at(0));
     click(cardsOf(5).at(1));
     QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Je gaat nu naar niveau 2")});
-    QCOMPARE(panelsDuringMessage, QString::number(points - (37 + (mistakes == 0 ? 500 : mistakes == 1 ? 250 : 0))) + u"/1");
+    QCOMPARE(panelsDuringMessage, QString::number(points - (37 + (mistakes == 0 ? 500 : mistakes == 1 ? 250 : 0))) + QStringLiteral("/1"));
     QVERIFY(allUp);
     QCOMPARE(m_form->Punten, points);
     QCOMPARE(m_form->Level, 2);
