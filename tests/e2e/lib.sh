@@ -1,0 +1,252 @@
+# SPDX-License-Identifier: MIT
+# Helpers for end-to-end tests that run the real executable on a private X
+# server. Source this file, then call e2e_init "$executable".
+#
+# Environment: SCREENSHOT_DIR, when set, receives a PNG of the screen at each
+# e2e_screenshot call and when a check fails.
+
+set -u
+
+E2E_EXE=
+E2E_WORK=
+E2E_PIDS=()
+E2E_LAST_PID=
+E2E_WINDOW=
+E2E_RC=
+E2E_XEV_LOG=/dev/null
+E2E_XEV_PID=
+E2E_STEP=0
+E2E_PASSED=0
+E2E_TITLE='^Twin Glimpse$'
+# Generous bounds for things that normally take well under a second.
+E2E_WAIT=20
+
+e2e_log() { printf '%s\n' "$*"; }
+
+e2e_init()
+{
+    E2E_EXE=${1:-}
+    if [[ -z $E2E_EXE || ! -x $E2E_EXE ]]; then
+        e2e_log "usage: $0 <path of the TwinGlimpse executable>"
+        exit 2
+    fi
+    E2E_EXE=$(readlink -f "$E2E_EXE")
+    local tool
+    for tool in Xvfb xdotool xwininfo xprop xev; do
+        command -v "$tool" >/dev/null || { e2e_log "missing tool: $tool"; exit 2; }
+    done
+
+    E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/twinglimpse-e2e.XXXXXX")
+    trap e2e_cleanup EXIT
+    trap 'exit 130' INT TERM HUP
+
+    # A fresh user: no stored table, no lock or socket of an earlier run.
+    export XDG_CONFIG_HOME=$E2E_WORK/config
+    export XDG_RUNTIME_DIR=$E2E_WORK/runtime
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    export QT_QPA_PLATFORM=xcb
+    # Leak reports come from system libraries the sanitizers cannot see into.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+    unset SESSION_MANAGER
+}
+
+e2e_cleanup()
+{
+    local status=$?
+    local i pid
+    # Newest first: the games, then a window manager, then the X server. A
+    # game that does not end on SIGTERM within a few seconds is killed.
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${E2E_PIDS[i]}
+        kill "$pid" 2>/dev/null || continue
+        e2e_wait_for 5 e2e_gone "$pid" || kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    [[ -n $E2E_WORK ]] && rm -rf "$E2E_WORK"
+    if ((status == 0)); then
+        e2e_log "$E2E_PASSED passed, 0 failed"
+    elif ((status != 77)); then
+        e2e_log "$E2E_PASSED passed, 1 failed"
+    fi
+    exit "$status"
+}
+
+e2e_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# Starts Xvfb on a display number it picks itself, so tests can run side by side.
+e2e_start_xvfb()
+{
+    local fdfile=$E2E_WORK/display
+    : >"$fdfile"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >"$E2E_WORK/xvfb.log" 2>&1 &
+    E2E_PIDS+=($!)
+    local deadline=$((SECONDS + E2E_WAIT))
+    while [[ ! -s $fdfile ]]; do
+        ((SECONDS < deadline)) || { cat "$E2E_WORK/xvfb.log"; e2e_fail "Xvfb did not start"; }
+        sleep 0.05
+    done
+    export DISPLAY=:$(tr -d '\n' <"$fdfile")
+    xdotool getdisplaygeometry >/dev/null || e2e_fail "cannot reach $DISPLAY"
+}
+
+# Starts openbox; returns 1 when it is not installed.
+e2e_start_wm()
+{
+    command -v openbox >/dev/null || return 1
+    openbox --sm-disable >"$E2E_WORK/wm.log" 2>&1 &
+    E2E_PIDS+=($!)
+    local deadline=$((SECONDS + E2E_WAIT))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        ((SECONDS < deadline)) || { cat "$E2E_WORK/wm.log"; e2e_fail "openbox did not start"; }
+        sleep 0.05
+    done
+}
+
+# Starts the game (default: the executable under test) in the background;
+# its process id is left in E2E_LAST_PID.
+e2e_start_game()
+{
+    local exe=${1:-$E2E_EXE}
+    "$exe" >>"$E2E_WORK/game.log" 2>&1 &
+    E2E_LAST_PID=$!
+    E2E_PIDS+=($!)
+}
+
+# Waits for the mapped main window of process $1; its id is left in E2E_WINDOW.
+e2e_wait_window()
+{
+    local pid=$1
+    E2E_WINDOW=$(timeout "$E2E_WAIT" xdotool search --all --sync --onlyvisible --pid "$pid" --name "$E2E_TITLE" 2>/dev/null | head -n1)
+    [[ -n $E2E_WINDOW ]] || e2e_fail "no window titled 'Twin Glimpse' from process $pid"
+}
+
+# Number of mapped windows titled "Twin Glimpse".
+e2e_count_windows()
+{
+    xdotool search --onlyvisible --name "$E2E_TITLE" 2>/dev/null | wc -l
+}
+
+# "WIDTHxHEIGHT" of window $1.
+e2e_size()
+{
+    xwininfo -id "$1" | awk '/^  Width:/ {w = $2} /^  Height:/ {h = $2} END {print w "x" h}'
+}
+
+# IsViewable, IsUnMapped or IsUnviewable.
+e2e_map_state()
+{
+    xwininfo -id "$1" | awk '/Map State:/ {print $3}'
+}
+
+# Minimum and maximum size the window asks of a window manager, as
+# "MINWxMINH MAXWxMAXH".
+e2e_size_hints()
+{
+    xprop -id "$1" WM_NORMAL_HINTS | awk '
+        /minimum size:/ {min = $(NF - 2) "x" $NF}
+        /maximum size:/ {max = $(NF - 2) "x" $NF}
+        END {print min " " max}'
+}
+
+# The top-most mapped "Twin Glimpse" window, when no window manager reparents.
+e2e_top_window()
+{
+    local id
+    id=$(xwininfo -root -children | awk '/"Twin Glimpse":/ {print $1}' | while read -r w; do
+        [[ $(e2e_map_state "$w") == IsViewable ]] && { echo "$w"; break; }
+    done)
+    [[ -n $id ]] && printf '%d\n' "$id"
+}
+
+# e2e_wait_for SECONDS command...: waits until the command succeeds, for at
+# most SECONDS.
+e2e_wait_for()
+{
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# Starts "$1" (default: the executable under test) in the foreground, where it
+# must find the running instance and end within 2 seconds; its exit code is
+# left in E2E_RC (124 when it did not end in time).
+e2e_start_again()
+{
+    local exe=${1:-$E2E_EXE}
+    timeout 2 "$exe" >>"$E2E_WORK/game.log" 2>&1
+    E2E_RC=$?
+}
+
+# Records the windows that get mapped on the screen between e2e_watch_maps
+# and e2e_mapped_count, which prints their number. Without a window manager
+# every top-level map shows here.
+e2e_watch_maps()
+{
+    E2E_XEV_LOG=$E2E_WORK/xev.$E2E_STEP.log
+    xev -root -event substructure -event property >"$E2E_XEV_LOG" 2>&1 &
+    E2E_XEV_PID=$!
+    E2E_PIDS+=($!)
+    e2e_xev_sync || e2e_fail "xev does not report events"
+}
+
+e2e_mapped_count()
+{
+    # Everything the X server did before the marker is in the log after it.
+    e2e_xev_sync || e2e_fail "xev does not report events"
+    kill "$E2E_XEV_PID" 2>/dev/null
+    wait "$E2E_XEV_PID" 2>/dev/null
+    grep -c '^MapNotify' "$E2E_XEV_LOG"
+}
+
+# Sets a marker property on the root window until xev reports it: xev may not
+# be listening yet the first time.
+e2e_xev_sync()
+{
+    local marks deadline=$((SECONDS + 5))
+    marks=$(e2e_xev_marks)
+    until (($(e2e_xev_marks) > marks)); do
+        ((SECONDS < deadline)) || return 1
+        xprop -root -f TG_E2E_MARK 8s -set TG_E2E_MARK "$SECONDS"
+        sleep 0.05
+    done
+}
+
+e2e_xev_marks() { grep -c '(TG_E2E_MARK)' "$E2E_XEV_LOG"; }
+
+e2e_screenshot()
+{
+    [[ -n ${SCREENSHOT_DIR:-} ]] || return 0
+    mkdir -p "$SCREENSHOT_DIR"
+    import -window root "$SCREENSHOT_DIR/$(basename "$0" .sh)-$1.png" 2>/dev/null || true
+}
+
+e2e_fail()
+{
+    e2e_log "not ok - $*"
+    [[ -n ${DISPLAY:-} ]] && e2e_screenshot failure
+    if [[ -s $E2E_WORK/game.log ]]; then
+        e2e_log "--- output of the game processes"
+        cat "$E2E_WORK/game.log"
+    fi
+    exit 1
+}
+
+# e2e_check "description" command...: one named check.
+e2e_check()
+{
+    local what=$1
+    shift
+    E2E_STEP=$((E2E_STEP + 1))
+    if "$@"; then
+        E2E_PASSED=$((E2E_PASSED + 1))
+        e2e_log "ok $E2E_STEP - $what"
+    else
+        e2e_fail "$E2E_STEP - $what"
+    fi
+}
+
+e2e_equal() { [[ $1 == "$2" ]] || { e2e_log "# expected '$2', got '$1'"; return 1; }; }

@@ -1,0 +1,67 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Start-up and single instance with the real executable on a bare X server
+# (no window manager, so stacking and mapping are the program's own doing).
+# Usage: test_startup.sh <path of the TwinGlimpse executable>
+
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_init "$@"
+e2e_start_xvfb
+
+top_is() { [[ $(e2e_top_window) == "$1" ]]; }
+exit_code_of() { e2e_wait_for "$E2E_WAIT" e2e_gone "$1" || return 1; wait "$1"; }
+
+# The first start.
+e2e_start_game
+first_pid=$E2E_LAST_PID
+e2e_wait_window "$first_pid"
+first=$E2E_WINDOW
+e2e_screenshot first-start
+e2e_check "the window is titled 'Twin Glimpse'" \
+    e2e_equal "$(xdotool getwindowname "$first")" "Twin Glimpse"
+size=$(e2e_size "$first")
+e2e_check "the window asks for one fixed size, its own ($size)" \
+    e2e_equal "$(e2e_size_hints "$first")" "$size $size"
+
+# A copy at another path is another program.
+mkdir -p "$E2E_WORK/copy"
+cp "$E2E_EXE" "$E2E_WORK/copy/TwinGlimpse"
+e2e_start_game "$E2E_WORK/copy/TwinGlimpse"
+copy_pid=$E2E_LAST_PID
+e2e_wait_window "$copy_pid"
+copy=$E2E_WINDOW
+e2e_check "a copy at another path gets its own window" e2e_equal "$(e2e_count_windows)" 2
+e2e_check "the copy's window lies on top of the first" top_is "$copy"
+
+# A second start of the same executable.
+e2e_watch_maps
+e2e_start_again
+mapped=$(e2e_mapped_count)
+e2e_check "a second start ends with exit code 0 within 2 seconds" e2e_equal "$E2E_RC" 0
+e2e_check "the second start maps no window" e2e_equal "$mapped" 0
+e2e_check "still two windows" e2e_equal "$(e2e_count_windows)" 2
+e2e_check "the first window comes to the front" e2e_wait_for 5 top_is "$first"
+e2e_screenshot after-second-start
+
+# The same file reached through a link with another name.
+mkdir -p "$E2E_WORK/link"
+ln -s "$E2E_EXE" "$E2E_WORK/link/twinglimpse"
+xdotool windowraise "$copy"
+e2e_wait_for 5 top_is "$copy" || e2e_fail "cannot put the copy on top"
+e2e_start_again "$E2E_WORK/link/twinglimpse"
+e2e_check "a start through a link ends with exit code 0" e2e_equal "$E2E_RC" 0
+e2e_check "... and brings the first window to the front" e2e_wait_for 5 top_is "$first"
+e2e_check "still two windows after the link" e2e_equal "$(e2e_count_windows)" 2
+
+# A killed instance leaves its lock and socket behind.
+kill -KILL "$copy_pid"
+wait "$copy_pid" 2>/dev/null
+e2e_start_game "$E2E_WORK/copy/TwinGlimpse"
+e2e_wait_window "$E2E_LAST_PID"
+e2e_check "a start after a killed instance gets its window" e2e_equal "$(e2e_count_windows)" 2
+
+# Asked to end from outside, the game closes its window the normal way.
+kill -TERM "$first_pid"
+exit_code_of "$first_pid"
+rc=$?
+e2e_check "SIGTERM ends the game with exit code 0" e2e_equal "$rc" 0
