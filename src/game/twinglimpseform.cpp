@@ -17,7 +17,9 @@
 #include "timer.h"
 
 #include <QMenuBar>
+#include <QGuiApplication>
 #include <QRandomGenerator>
+#include <QScreen>
 
 #include <algorithm>
 #include <limits>
@@ -52,6 +54,7 @@ TTwinGlimpseForm::TTwinGlimpseForm(QWidget *parent)
     createStatusPanels();
     connectCommands();
     setClientHeight(ClientHeight);
+    centreOnScreen();
     Platform::setMainForm(this);
     HandleFormCreate();
 }
@@ -108,6 +111,15 @@ void TTwinGlimpseForm::setClientHeight(int height)
     const int menuHeight = menuBar()->heightForWidth(ClientWidth + 2 * BorderWidth);
     setFixedSize(ClientWidth + 2 * BorderWidth,
                  std::max(menuHeight, menuBar()->sizeHint().height()) + height + 2 * BorderWidth);
+}
+
+void TTwinGlimpseForm::centreOnScreen()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 QString TTwinGlimpseForm::panelText(int index) const

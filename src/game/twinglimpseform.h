@@ -53,6 +53,7 @@ private:
     void buildBoard();
     void setIdleState();
     void setClientHeight(int height);
+    void centreOnScreen();
 
     void ShowBackside(Platform::ImageControl *card);
     void ShowPicture(Platform::ImageControl *card);
