@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs the Debian 12 packages that building, playing and testing need.
+# Sourced by scripts/play and scripts/test; installs only what is missing.
+
+tg_install_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building the game needs.
+TG_BUILD_PACKAGES=(
+    cmake make g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    libjpeg62-turbo-dev
+    fonts-dejavu-core
+)
+
+# What the tests add: a headless X server, input and window tools, screenshots,
+# and clang with its fuzzing runtime.
+TG_TEST_PACKAGES=(
+    xvfb xauth xdotool x11-utils imagemagick
+    clang libclang-rt-14-dev
+    procps
+)
+
+# A desktop session needs the X11 platform plugin's runtime libraries.
+TG_PLAY_PACKAGES=(
+    libqt6gui6 qt6-qpa-plugins
+)
