@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: MIT
+#include "cvlhyperlink.h"
+
+#include "guard.h"
+
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFrame>
+#include <QLCDNumber>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolBox>
+#include <QUrl>
+
+#include <utility>
+
+namespace {
+
+const char kHintProperty[] = "hint";
+
+TLabelToLinkEventHandlers *g_linkHandlers = nullptr;
+UrlOpener g_urlOpener;
+
+void destroyLinkHandlers()
+{
+    // The reference goes first, so that nothing reaches a dying object.
+    TLabelToLinkEventHandlers *handlers = g_linkHandlers;
+    g_linkHandlers = nullptr;
+    delete handlers;
+}
+
+bool isPanelClass(const QWidget *widget)
+{
+    return qobject_cast<const QFrame *>(widget) && !qobject_cast<const QLabel *>(widget)
+        && !qobject_cast<const QAbstractScrollArea *>(widget) && !qobject_cast<const QStackedWidget *>(widget)
+        && !qobject_cast<const QSplitter *>(widget) && !qobject_cast<const QToolBox *>(widget)
+        && !qobject_cast<const QLCDNumber *>(widget);
+}
+
+void setLook(QLabel *label, bool highlighted)
+{
+    // Only the underline and the colour change: bold, italic, family and size
+    // stay as the layout made them.
+    QFont font = label->font();
+    font.setUnderline(highlighted);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, highlighted ? QColor(Qt::blue) : QColor(Qt::black));
+    label->setPalette(palette);
+}
+
+} // namespace
+
+ContainerKind containerKind(const QWidget *widget)
+{
+    if (!widget || qobject_cast<const QLabel *>(widget))
+        return ContainerKind::None;
+    // A panel stays a panel when it is taken out of its window.
+    if (isPanelClass(widget))
+        return ContainerKind::Panel;
+    if (widget->isWindow())
+        return ContainerKind::Form;
+    if (qobject_cast<const QStackedWidget *>(widget->parentWidget()))
+        return ContainerKind::TabSheet;
+    return ContainerKind::None;
+}
+
+void TLabelToLinkEventHandlers::LabelClick(QLabel *sender)
+{
+    if (QWidget *parent = sender->parentWidget())
+        ParentMouseMove(parent);
+    OpenUrl(labelHint(sender));
+}
+
+void TLabelToLinkEventHandlers::LabelMouseMove(QLabel *sender)
+{
+    if (QWidget *parent = sender->parentWidget())
+        ParentMouseMove(parent);
+    setLook(sender, true);
+}
+
+void TLabelToLinkEventHandlers::ParentMouseMove(QWidget *sender)
+{
+    // Direct children only; a link inside a nested container is its own
+    // container's business.
+    const QObjectList children = sender->children();
+    for (QObject *child : children) {
+        auto *label = qobject_cast<QLabel *>(child);
+        if (label && !labelHint(label).isEmpty())
+            setLook(label, false);
+    }
+}
+
+bool TLabelToLinkEventHandlers::eventFilter(QObject *watched, QEvent *event)
+{
+    bool handled = false;
+    Platform::guarded([&] {
+        if (auto *label = qobject_cast<QLabel *>(watched)) {
+            handled = labelEvent(label, event);
+        } else if (event->type() == QEvent::MouseMove) {
+            // Qt hands a move over a child that does not track the mouse on to
+            // its container; only the container's own free area resets links.
+            auto *container = static_cast<QWidget *>(watched);
+            const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+            if (!container->childAt(pos))
+                ParentMouseMove(container);
+            // Taken either way, so the move does not travel on to the window
+            // behind the container.
+            handled = true;
+        }
+    });
+    return handled;
+}
+
+bool TLabelToLinkEventHandlers::labelEvent(QLabel *label, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        // Taken, or the container would reset the link right after.
+        LabelMouseMove(label);
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        m_pressed = label;
+        return true;
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        // A click is a press and a release on the same label.
+        const bool click = m_pressed == label && label->rect().contains(mouse->position().toPoint());
+        m_pressed = nullptr;
+        if (click)
+            LabelClick(label);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+TLabelToLinkEventHandlers *LinkHandlers()
+{
+    if (!g_linkHandlers) {
+        g_linkHandlers = new TLabelToLinkEventHandlers;
+        qAddPostRoutine(destroyLinkHandlers);
+    }
+    return g_linkHandlers;
+}
+
+void OpenUrl(const QString &address)
+{
+    if (g_urlOpener) {
+        g_urlOpener(address);
+        return;
+    }
+    // Starts the desktop's opener detached; its verdict is of no use to anyone.
+    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+}
+
+void LabelToLink(QLabel *label, const QString &address)
+{
+    Q_ASSERT(label);
+    label->setCursor(Qt::PointingHandCursor);
+    setLabelHint(label, address);
+    // Qt sends moves without a pressed button only to widgets that track them.
+    label->setMouseTracking(true);
+    // Installing the same filter again replaces it, so a second call does not
+    // bind the handlers twice.
+    label->installEventFilter(LinkHandlers());
+    QWidget *parent = label->parentWidget();
+    if (containerKind(parent) != ContainerKind::None) {
+        parent->setMouseTracking(true);
+        parent->installEventFilter(LinkHandlers());
+    }
+}
+
+QString labelHint(const QLabel *label)
+{
+    return label->property(kHintProperty).toString();
+}
+
+void setLabelHint(QLabel *label, const QString &hint)
+{
+    label->setProperty(kHintProperty, hint);
+}
+
+void setUrlOpener(UrlOpener opener)
+{
+    g_urlOpener = std::move(opener);
+}

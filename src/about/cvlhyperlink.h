@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+// What kind of container a widget is, as far as links care. Qt has no
+// separate panel class: a label is a frame too, so this one function decides
+// for every caller (links, the About dialog's hidden panels).
+enum class ContainerKind {
+    None,
+    Form,     // a window of its own
+    Panel,    // a plain frame: QFrame, but none of Qt's specialised frames
+    TabSheet, // a page of a tab widget or stacked widget
+};
+ContainerKind containerKind(const QWidget *widget);
+
+// The one object that serves every link of the program: it watches link
+// labels and their containers through an event filter, so it stands in for
+// the mouse-move and click handlers a label does not have in Qt.
+class TLabelToLinkEventHandlers : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Resets the links of the label's container, then opens the label's address.
+    void LabelClick(QLabel *sender);
+    // Resets the links of the label's container, then highlights the label.
+    void LabelMouseMove(QLabel *sender);
+    // Gives every direct child label with a non-empty hint the normal look.
+    void ParentMouseMove(QWidget *sender);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool labelEvent(QLabel *label, QEvent *event);
+
+    QPointer<QLabel> m_pressed;
+};
+
+// The shared handler object; created on the first call, destroyed when the
+// application object goes.
+TLabelToLinkEventHandlers *LinkHandlers();
+
+// Hands the address to the desktop's opener (browser, mail program). Does not
+// wait and ignores whether anything could open it.
+void OpenUrl(const QString &address);
+
+// Makes the label a link to the address: hand cursor, the address kept as the
+// label's hint, the shared handlers bound to the label and, when the parent is
+// a form, a panel or a tab sheet, to the parent.
+void LabelToLink(QLabel *label, const QString &address);
+
+// A label's hint: plain storage for a link's address. It is not a tooltip.
+QString labelHint(const QLabel *label);
+void setLabelHint(QLabel *label, const QString &hint);
+
+// Tests replace the desktop opener so that nothing is opened; an empty
+// function brings back the real one.
+using UrlOpener = std::function<void(const QString &address)>;
+void setUrlOpener(UrlOpener opener);
