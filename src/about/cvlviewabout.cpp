@@ -1,0 +1,363 @@
+// SPDX-License-Identifier: MIT
+#include "cvlviewabout.h"
+
+#include "ui_aboutform.h"
+
+#include "aboutsettings.h"
+#include "abouttext.h"
+#include "application.h"
+#include "cvlhyperlink.h"
+#include "cvlvieweastereggs.h"
+#include "exception.h"
+#include "formlayout.h"
+#include "guard.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+// A fade is cut short to its end value once it has run longer than this.
+constexpr qint64 kFadeLimitMs = 300;
+constexpr int kFadeStep = 3;
+
+// Disables the main window for as long as it lives and enables it again
+// however the About box ends, errors included.
+class MainFormDisabled
+{
+public:
+    explicit MainFormDisabled(QWidget *form)
+        : m_form(form)
+    {
+        if (m_form) {
+            m_form->repaint();
+            m_form->setEnabled(false);
+        }
+    }
+    ~MainFormDisabled()
+    {
+        if (m_form)
+            m_form->setEnabled(true);
+    }
+    MainFormDisabled(const MainFormDisabled &) = delete;
+    MainFormDisabled &operator=(const MainFormDisabled &) = delete;
+
+private:
+    QPointer<QWidget> m_form;
+};
+
+QString asciiUpper(QString text)
+{
+    for (QChar &c : text) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - ('a' - 'A'));
+    }
+    return text;
+}
+
+QWidget *widgetOfWindow(const QWindow *window)
+{
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    for (QWidget *widget : widgets) {
+        if (widget->windowHandle() == window)
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+FileVersionInfo::FileVersionInfo(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        throw Exception(QStringLiteral("The file '%1' does not exist").arg(fileName));
+}
+
+TfrmAbout::TfrmAbout(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TfrmAbout>())
+{
+    ui->setupUi(this);
+    // A fixed dialog frame whose only button is the close box, above all windows.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+    m_aboutPanel = ui->AboutPanel;
+
+    ui->lblSite->setText(AboutSettings::SiteCaption());
+    AboutLayout::autoSize(ui->lblSite);
+    AboutLayout::autoSize(ui->lblSoftware);
+
+    connect(ui->OKButton, &QPushButton::clicked, this, [this] { Platform::guarded([this] { setModalResult(kOk); }); });
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+            [this](QWindow *focusWindow) { Platform::guarded([&] { focusWindowChanged(focusWindow); }); });
+
+    FormCreate();
+}
+
+TfrmAbout::~TfrmAbout()
+{
+    // Destroying the window can move the focus; this half-destroyed object
+    // must not hear of it.
+    disconnect(qGuiApp, &QGuiApplication::focusWindowChanged, this, nullptr);
+    if (m_keyWindow)
+        m_keyWindow->removeEventFilter(this);
+    FormDestroy();
+    // AboutPanel is the dialog's also while a hidden panel is shown in its place.
+    if (m_aboutPanel && !m_aboutPanel->parentWidget())
+        delete m_aboutPanel.data();
+}
+
+void TfrmAbout::setModalResult(int result)
+{
+    m_modalResult = result;
+    if (result != 0 && m_waitLoop)
+        m_waitLoop->quit();
+}
+
+void TfrmAbout::setAlphaBlendValue(int value)
+{
+    m_alphaBlendValue = std::clamp(value, 0, 255);
+    setWindowOpacity(m_alphaBlendValue / 255.0);
+}
+
+void TfrmAbout::FadeIn()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (m_alphaBlendValue < 255) {
+        setAlphaBlendValue(std::min(m_alphaBlendValue + kFadeStep, 255));
+        repaint();
+        if (clock.elapsed() > kFadeLimitMs) {
+            setAlphaBlendValue(255);
+            break;
+        }
+    }
+}
+
+void TfrmAbout::FadeOut()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (m_alphaBlendValue > 0) {
+        setAlphaBlendValue(std::max(m_alphaBlendValue - kFadeStep, 0));
+        repaint();
+        if (clock.elapsed() > kFadeLimitMs) {
+            setAlphaBlendValue(0);
+            break;
+        }
+    }
+}
+
+void TfrmAbout::WaitForDismissal()
+{
+    if (m_modalResult != 0)
+        return;
+    // An event loop of its own sleeps until something happens; timers of the
+    // main window tick inside it and deferred deletions are carried out.
+    QEventLoop loop;
+    m_waitLoop = &loop;
+    loop.exec();
+    m_waitLoop = nullptr;
+}
+
+void TfrmAbout::closeEvent(QCloseEvent *event)
+{
+    // The close box and Alt+F4 end the wait like any other dismissal; the
+    // dialog itself stays until it has faded out.
+    event->ignore();
+    Platform::guarded([this] { setModalResult(kCancel); });
+}
+
+void TfrmAbout::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Keys reach the window before any of its controls: the place to look
+    // at them first, whichever control (borrowed panels included) has focus.
+    QWindow *window = windowHandle();
+    if (window && window != m_keyWindow) {
+        window->installEventFilter(this);
+        m_keyWindow = window;
+    }
+}
+
+bool TfrmAbout::eventFilter(QObject *watched, QEvent *event)
+{
+    // The event type first: the window may be half destroyed when its last
+    // events arrive.
+    if (event->type() != QEvent::KeyPress || watched != m_keyWindow)
+        return QDialog::eventFilter(watched, event);
+    bool handled = false;
+    Platform::guarded([&] { handled = previewKey(static_cast<QKeyEvent *>(event)); });
+    return handled;
+}
+
+bool TfrmAbout::previewKey(QKeyEvent *event)
+{
+    // Only keys that type a character count; Alt combinations are mnemonics.
+    const QString text = event->text();
+    if (text.isEmpty() || (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    // While a modal box of the program is open the key is not ours.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this)
+        return false;
+
+    QChar Key = text.size() == 1 ? text.at(0) : QChar(QChar::ReplacementCharacter);
+    const QChar typed = Key;
+    FormKeyPress(Key);
+    if (Key == typed)
+        return false;
+
+    // The key was changed: the focused control receives the changed key.
+    QKeyEvent changed(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                      event->nativeVirtualKey(), event->nativeModifiers(), QString(Key), event->isAutoRepeat(),
+                      quint16(event->count()), event->device());
+    QObject *receiver = QWidget::keyboardGrabber();
+    if (!receiver && m_keyWindow)
+        receiver = m_keyWindow->focusObject();
+    if (receiver) {
+        QCoreApplication::sendEvent(receiver, &changed);
+        event->setAccepted(changed.isAccepted());
+    }
+    return true;
+}
+
+void TfrmAbout::focusWindowChanged(QWindow *focusWindow)
+{
+    QWindow *own = windowHandle();
+    if (!own || !isVisible())
+        return;
+    if (focusWindow == own) {
+        m_wasActive = true;
+        return;
+    }
+    // Another program taking the focus is not a reason to close, nor is a
+    // popup menu of one of the dialog's own controls.
+    if (!m_wasActive || !focusWindow || focusWindow->type() == Qt::Popup || focusWindow->type() == Qt::ToolTip)
+        return;
+    // A disabled window cannot become active where this dialog was designed;
+    // under X11 a click can still focus it, which must not end the dialog.
+    if (const QWidget *widget = widgetOfWindow(focusWindow); widget && !widget->isEnabled())
+        return;
+    m_wasActive = false;
+    FormDeactivate();
+}
+
+void TfrmAbout::FormCreate()
+{
+    m_easterEggsForm = new TEasterEggsForm(nullptr);
+    m_currentPanel = ui->AboutPanel;
+}
+
+void TfrmAbout::FormDestroy()
+{
+    // Released, not deleted: its panels are destroyed once the events pending
+    // now have been handled, after ShowAbout has returned.
+    if (m_easterEggsForm)
+        m_easterEggsForm->deleteLater();
+}
+
+void TfrmAbout::FormDeactivate()
+{
+    setModalResult(kCancel);
+}
+
+void TfrmAbout::FormKeyPress(QChar &Key)
+{
+    if (Key >= QLatin1Char('a') && Key <= QLatin1Char('z'))
+        Key = QChar(Key.unicode() - ('a' - 'A'));
+    if (Key >= QLatin1Char('A') && Key <= QLatin1Char('Z')) {
+        m_easterEggsKey += Key;
+    } else {
+        m_easterEggsKey.clear();
+        showPanel(m_aboutPanel);
+    }
+    if (m_easterEggsKey.size() > 2)
+        ShowEasterEgg();
+}
+
+void TfrmAbout::ShowEasterEgg()
+{
+    if (!m_easterEggsForm)
+        return;
+    const QString wanted = m_easterEggsKey + QStringLiteral("PANEL");
+    const QList<QWidget *> components = m_easterEggsForm->Components();
+    for (QWidget *component : components) {
+        if (containerKind(component) == ContainerKind::Panel && asciiUpper(component->objectName()) == wanted) {
+            showPanel(qobject_cast<QFrame *>(component));
+            m_easterEggsKey.clear();
+            return;
+        }
+    }
+}
+
+void TfrmAbout::showPanel(QFrame *panel)
+{
+    // Moved, not copied: the panel leaves its old place, the current one
+    // leaves HostPanel and is left without a parent.
+    if (m_currentPanel)
+        m_currentPanel->setParent(nullptr);
+    m_currentPanel = panel;
+    if (panel) {
+        ui->HostPanel->layout()->addWidget(panel);
+        panel->show();
+    }
+}
+
+void ShowAbout(int StartYear)
+{
+    const MainFormDisabled mainFormDisabled(Platform::mainForm());
+    const FileVersionInfo versionInfo(QCoreApplication::applicationFilePath());
+    const auto frmAbout = std::make_unique<TfrmAbout>();
+    Ui::TfrmAbout &ui = *frmAbout->ui;
+
+    ui.CopyrightLabel->setText(AboutText::copyrightText(StartYear, QDate::currentDate().year()));
+
+    ui.ProductName->setText(Platform::applicationTitle());
+    QFont productFont = ui.ProductName->font();
+    productFont.setPointSize(AboutText::productNamePointSize(ui.ProductName->text()));
+    ui.ProductName->setFont(productFont);
+
+    ui.Version->setText(AboutText::versionText(versionInfo.FixedInfo()));
+    AboutLayout::autoSize(ui.Version);
+    // Beside the product name, bottom edges in line.
+    ui.Version->move(ui.ProductName->x() + ui.ProductName->width() + 8,
+                     ui.ProductName->y() + ui.ProductName->height() - ui.Version->height());
+
+    frmAbout->UrlAppName = AboutText::urlAppName(Platform::applicationTitle());
+    ui.lblEmail->setText(AboutText::mailCaption(frmAbout->UrlAppName));
+    AboutLayout::autoSize(ui.lblEmail);
+
+    LabelToLink(ui.lblEmail, QStringLiteral("mailto:") + ui.lblEmail->text());
+    LabelToLink(ui.lblSite, AboutSettings::SiteUrl());
+    LabelToLink(ui.lblSoftware, AboutSettings::SoftwareUrl());
+
+    if (TEasterEggsForm *eggs = frmAbout->EasterEggsForm())
+        eggs->FillInfo(AboutSettings::SiteUrl(), AboutSettings::SoftwareUrl(), frmAbout->UrlAppName);
+
+    frmAbout->setAlphaBlendValue(0);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frmAbout->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        frmAbout->move(frame.topLeft());
+    }
+    frmAbout->show();
+    frmAbout->raise();
+    frmAbout->activateWindow();
+
+    frmAbout->FadeIn();
+    frmAbout->WaitForDismissal();
+    frmAbout->FadeOut();
+    frmAbout->hide();
+}

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "version.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QEventLoop;
+class QWindow;
+class TEasterEggsForm;
+
+namespace Ui {
+class TfrmAbout;
+}
+
+// Shows the About dialog and returns once it has been dismissed, faded out
+// and destroyed. The main window is disabled meanwhile; every message of the
+// program is still handled, so a running game goes on behind it.
+void ShowAbout(int StartYear);
+
+// Reads the four-part file version of an executable. The version is compiled
+// into the program, so only a missing file can make it fail.
+class FileVersionInfo
+{
+public:
+    // Raises Exception when the file does not exist.
+    explicit FileVersionInfo(const QString &fileName);
+
+    Platform::FileVersion FixedInfo() const { return Platform::kFileVersion; }
+};
+
+// The About dialog. ShowAbout is its only owner; tests build one directly.
+class TfrmAbout : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmAbout(QWidget *parent = nullptr);
+    ~TfrmAbout() override;
+
+    // 0 while open; 1 after OK, 2 after a close or the activation of another
+    // window of the program. Any other value than 0 ends the wait.
+    int ModalResult() const { return m_modalResult; }
+    void setModalResult(int result);
+
+    // The window's opacity, 0 (transparent) to 255 (opaque).
+    int AlphaBlendValue() const { return m_alphaBlendValue; }
+    void setAlphaBlendValue(int value);
+
+    // Each fade goes in steps of 3 with a repaint after each step and is cut
+    // short to its end value once more than 300 ms have passed. No events
+    // are handled meanwhile.
+    void FadeIn();
+    void FadeOut();
+
+    // Handles the program's events, sleeping while there are none, until
+    // ModalResult is set (or the application quits).
+    void WaitForDismissal();
+
+    QString EasterEggsKey() const { return m_easterEggsKey; }
+    QFrame *CurrentPanel() const { return m_currentPanel; }
+    TEasterEggsForm *EasterEggsForm() const { return m_easterEggsForm; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public Q_SLOTS:
+    // Escape closes a QDialog; here it is just a key that is not a letter.
+    void reject() override {}
+
+private:
+    friend void ShowAbout(int StartYear);
+
+    void FormCreate();
+    void FormDestroy();
+    void FormDeactivate();
+    void FormKeyPress(QChar &Key);
+    void ShowEasterEgg();
+    void showPanel(QFrame *panel);
+    bool previewKey(QKeyEvent *event);
+    void focusWindowChanged(QWindow *focusWindow);
+
+    std::unique_ptr<Ui::TfrmAbout> ui;
+    QString UrlAppName;
+    QPointer<TEasterEggsForm> m_easterEggsForm;
+    QString m_easterEggsKey;
+    QPointer<QFrame> m_currentPanel;
+    QPointer<QFrame> m_aboutPanel;
+    int m_modalResult = 0;
+    int m_alphaBlendValue = 255;
+    QEventLoop *m_waitLoop = nullptr;
+    QPointer<QWindow> m_keyWindow;
+    bool m_wasActive = false;
+};

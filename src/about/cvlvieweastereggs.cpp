@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+#include "cvlvieweastereggs.h"
+
+#include "ui_eastereggsform.h"
+
+#include "application.h"
+#include "cvlhyperlink.h"
+#include "formlayout.h"
+#include "guard.h"
+#include "jpeg.h"
+
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QStringList>
+
+namespace {
+
+// Only A to Z: the site's page names are plain ASCII.
+QString asciiLower(QString text)
+{
+    for (QChar &c : text) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return text;
+}
+
+} // namespace
+
+EasterEggPageNames easterEggPageNames(const QString &urlAppName)
+{
+    const QString name = asciiLower(urlAppName);
+    EasterEggPageNames names{name, name, name};
+    // Two older programs of the maker whose pages were named before the rule.
+    if (name == QLatin1String("pixelpeek")) {
+        names.information = QStringLiteral("peek");
+    } else if (name == QLatin1String("quickcalc")) {
+        names = {QStringLiteral("calc"), QStringLiteral("calc"), QStringLiteral("calc")};
+    }
+    return names;
+}
+
+TEasterEggsForm::TEasterEggsForm(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TEasterEggsForm>())
+{
+    ui->setupUi(this);
+    m_components = {ui->PageControl1, ui->CorvinTabSheet, ui->CorvinPanel, ui->Image1,
+                    ui->Label1, ui->Label2, ui->UrlTabSheet, ui->UrlPanel,
+                    ui->UrlMemo, ui->UpdateTabSheet, ui->UpdatePanel, ui->DownloadNowLabel};
+    m_urlMemo = ui->UrlMemo;
+    m_downloadNowLabel = ui->DownloadNowLabel;
+
+    // A damaged picture is reported and leaves the author panel without it.
+    Platform::guarded([this] { ui->Image1->setPixmap(QPixmap::fromImage(Platform::loadJpeg(QStringLiteral(":/pictures/author.jpg")))); });
+
+    // The labels were laid out for the tab sheet; a borrowing window is larger.
+    auto *corvin = new AboutLayout::Anchors(ui->CorvinPanel);
+    corvin->anchor(ui->Image1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    AboutLayout::autoSize(ui->Label1);
+    corvin->anchor(ui->Label1, Qt::RightEdge);
+    AboutLayout::autoSize(ui->Label2);
+    corvin->anchor(ui->Label2, Qt::LeftEdge | Qt::BottomEdge);
+    auto *url = new AboutLayout::Anchors(ui->UrlPanel);
+    url->anchor(ui->UrlMemo, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    auto *update = new AboutLayout::Anchors(ui->UpdatePanel);
+    update->anchor(ui->DownloadNowLabel, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+
+    ui->DownloadNowLabel->installEventFilter(this);
+}
+
+TEasterEggsForm::~TEasterEggsForm()
+{
+    // Panels that are on a tab sheet go with it, panels lying in another
+    // window go with that window; the ones taken out of both are ours to end.
+    for (const QPointer<QWidget> &component : std::as_const(m_components)) {
+        if (component && !component->parentWidget())
+            delete component.data();
+    }
+}
+
+void TEasterEggsForm::FillInfo(const QString &UrlCorvane, const QString &UrlSoftware, const QString &UrlAppName)
+{
+    const EasterEggPageNames names = easterEggPageNames(UrlAppName);
+    UpdateUrl = UrlSoftware + QStringLiteral("/download/") + names.download + QStringLiteral(".zip");
+    if (m_downloadNowLabel) {
+        m_downloadNowLabel->setText(tr("Click here to download the latest version of %1.")
+                                        .arg(Platform::applicationTitle()));
+    }
+    if (m_urlMemo) {
+        const QStringList lines = {
+            QString(),
+            tr("Information:"),
+            UrlSoftware + QLatin1Char('/') + names.information + QStringLiteral(".htm"),
+            QString(),
+            tr("Screenshot:"),
+            UrlCorvane + QStringLiteral("images/software_") + names.screenshot + QStringLiteral(".jpg"),
+            QString(),
+            tr("Download:"),
+            UpdateUrl,
+        };
+        m_urlMemo->setPlainText(lines.join(QLatin1Char('\n')));
+    }
+}
+
+QList<QWidget *> TEasterEggsForm::Components() const
+{
+    QList<QWidget *> alive;
+    for (const QPointer<QWidget> &component : m_components) {
+        if (component)
+            alive.append(component);
+    }
+    return alive;
+}
+
+bool TEasterEggsForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The event type first: the label may be half destroyed when its last
+    // events arrive, and only mouse buttons matter here.
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+        || watched != m_downloadNowLabel)
+        return false;
+    bool handled = false;
+    Platform::guarded([&] {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                m_downloadPressed = true;
+                handled = true;
+            }
+            break;
+        case QEvent::MouseButtonRelease: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton)
+                break;
+            const bool click = m_downloadPressed && m_downloadNowLabel->rect().contains(mouse->position().toPoint());
+            m_downloadPressed = false;
+            handled = true;
+            if (click)
+                DownloadNowLabelClick();
+            break;
+        }
+        default:
+            break;
+        }
+    });
+    return handled;
+}
+
+void TEasterEggsForm::DownloadNowLabelClick()
+{
+    OpenUrl(UpdateUrl);
+}
