@@ -1,0 +1,31 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# A whole Expert game left to run out, started from the keyboard: the game-over
+# message comes after the 5 s preview and 100 play ticks of 95 ms.
+# Usage: test_gameover.sh <path of the TwinGlimpse executable>
+
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_init "$@"
+e2e_start_xvfb
+
+now_ms() { date +%s%3N; }
+message_shown() { (($(e2e_count_windows) >= 2)); }
+
+e2e_start_game
+pid=$E2E_LAST_PID
+e2e_wait_window "$pid"
+main=$E2E_WINDOW
+xdotool windowfocus --sync "$main"
+
+# Spel, Nieuw spel, Expert: by their access keys.
+xdotool key --delay 150 alt+s n e
+started=$(now_ms)
+sleep 1
+e2e_screenshot preview
+e2e_check "the game-over message appears" e2e_wait_for 40 message_shown
+elapsed=$(($(now_ms) - started))
+e2e_screenshot game-over
+e2e_log "# game over after $elapsed ms (nominal 14500 ms)"
+# The keys' own delay and the polling make it a little late, never early.
+e2e_check "not before 5 s + 100 x 95 ms" test "$elapsed" -ge 14300
+e2e_check "not much after 5 s + 100 x 95 ms" test "$elapsed" -le 17500
