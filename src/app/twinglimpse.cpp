@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
 
 namespace {
 
@@ -43,6 +44,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("TwinGlimpse"));
     QApplication::setApplicationVersion(QStringLiteral(TG_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.TwinGlimpse"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.corvane.TwinGlimpse"),
+                                                 QIcon(QStringLiteral(":/pictures/icon.png"))));
 
     SingleInstance instance(QCoreApplication::applicationFilePath());
     if (!instance.tryBecomePrimary())

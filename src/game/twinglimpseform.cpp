@@ -46,7 +46,6 @@ TTwinGlimpseForm::TTwinGlimpseForm(QWidget *parent)
     , ui(std::make_unique<Ui::TTwinGlimpseForm>())
 {
     ui->setupUi(this);
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
     // Fixed single border: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
