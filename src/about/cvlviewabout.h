@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cvlvieweastereggs.h"
 #include "version.h"
 
 #include <QDialog>
@@ -12,7 +13,6 @@
 
 class QEventLoop;
 class QWindow;
-class TEasterEggsForm;
 
 namespace Ui {
 class TfrmAbout;
