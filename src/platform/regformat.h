@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMetaType>
+#include <QSettings>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// The Windows registry export format ("Windows Registry Editor Version 5.00"),
+// used where there is no registry: the high-score key lives in such a file.
+// Parse and print are pure so that they can be tested and fuzzed on their own;
+// the QSettings format on top of them only maps a document to keys and back.
+namespace Platform::RegFormat {
+
+// Registry value types as their numbers appear in "hex(N):".
+enum : std::uint32_t {
+    RegNone = 0,
+    RegSz = 1,
+    RegExpandSz = 2,
+    RegBinary = 3,
+    RegDword = 4,
+    RegMultiSz = 7,
+    RegQword = 11,
+};
+
+// Data of any type other than text and dword, kept byte for byte.
+struct Binary
+{
+    std::uint32_t type = RegBinary;
+    QByteArray bytes;
+
+    friend bool operator==(const Binary &a, const Binary &b) { return a.type == b.type && a.bytes == b.bytes; }
+    friend bool operator!=(const Binary &a, const Binary &b) { return !(a == b); }
+};
+
+struct Value
+{
+    enum class Kind { Text, Dword, Binary };
+
+    QString name; // empty for the key's default value, "@" in the file
+    Kind kind = Kind::Text;
+    QString text; // Kind::Text: exactly what the value holds, nulls included
+    std::int32_t dword = 0; // Kind::Dword: ffffffff is -1
+    RegFormat::Binary binary; // Kind::Binary
+
+    static Value makeText(const QString &name, const QString &text);
+    static Value makeDword(const QString &name, std::int32_t dword);
+    static Value makeBinary(const QString &name, std::uint32_t type, const QByteArray &bytes);
+
+    friend bool operator==(const Value &a, const Value &b);
+    friend bool operator!=(const Value &a, const Value &b) { return !(a == b); }
+};
+
+struct Key
+{
+    QString path; // as between the brackets: "HKEY_CURRENT_USER\Software\..."
+    QList<Value> values; // a key may exist without values
+
+    friend bool operator==(const Key &a, const Key &b) { return a.path == b.path && a.values == b.values; }
+    friend bool operator!=(const Key &a, const Key &b) { return !(a == b); }
+};
+
+using Document = QList<Key>;
+
+// Reads an export file: UTF-16LE with BOM (as regedit writes it), UTF-16BE
+// with BOM, or UTF-8 with or without BOM; CRLF or LF; "\" continues a hex
+// line. Registry names are case-insensitive, so a key or value that appears
+// again (in any letter case) is merged into its first appearance, later data
+// winning as on import. Comment lines are skipped. Returns nothing for
+// anything it cannot read completely, so that a caller never replaces a file
+// it did not understand.
+std::optional<Document> parse(const QByteArray &data);
+
+// Writes UTF-8 with LF line ends in regedit's layout. Texts that a quoted
+// string cannot carry (line breaks, nulls, unpaired surrogates) are written
+// in regedit's hex(1) form. Returns nothing when a key path or value name
+// cannot be written (line breaks, nulls, unpaired surrogates).
+std::optional<QByteArray> print(const Document &document);
+
+// Keys sorted by path component and values by name, both case-insensitive and
+// with numbers in numeric order ("2.1" before "10.1"); the default value first.
+Document sorted(Document document);
+
+// Names as the registry compares them.
+bool sameName(const QString &a, const QString &b);
+
+// --- The QSettings side -------------------------------------------------
+//
+// A value is the QSettings key "<path>/<name>", where the path's components
+// ("HKEY_CURRENT_USER/Software/...") and the name are escaped so that any
+// registry name survives QSettings' use of "/" and "\": "%", "/" and "\" as
+// %25, %2F, %5C, and a leading "@" as %40. The default value is "@". Every key
+// also has the entry "<path>/%", which keeps keys without values. Dwords are
+// int, texts QString, other data RegFormat::Binary.
+
+QString encodeSegment(const QString &name);
+QString decodeSegment(const QString &segment);
+QString encodeValueName(const QString &name);
+QString decodeValueName(const QString &segment);
+inline QString keyMarker() { return QStringLiteral("%"); }
+
+QSettings::SettingsMap toSettingsMap(const Document &document);
+// Nothing when a value's type has no place in the file.
+std::optional<Document> fromSettingsMap(const QSettings::SettingsMap &map);
+
+// The registered format; files named *.reg.
+QSettings::Format settingsFormat();
+
+} // namespace Platform::RegFormat
+
+Q_DECLARE_METATYPE(Platform::RegFormat::Binary)

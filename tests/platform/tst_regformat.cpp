@@ -1,0 +1,324 @@
+// SPDX-License-Identifier: MIT
+#include "regformat.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Platform::RegFormat;
+
+namespace {
+
+const QString TgKey = QStringLiteral("HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse");
+
+// A readable and exact picture of a document, for comparisons that name what differs.
+QByteArray dump(const std::optional<Document> &document)
+{
+    if (!document)
+        return "<no document>";
+    QString out;
+    const auto escaped = [](const QString &s) {
+        QString e;
+        for (QChar c : s) {
+            if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == u'\\')
+                e += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                e += c;
+        }
+        return e;
+    };
+    for (const Key &key : *document) {
+        out.append(u'[').append(escaped(key.path)).append(QStringLiteral("]\n"));
+        for (const Value &v : key.values) {
+            out.append(escaped(v.name)).append(u'=');
+            switch (v.kind) {
+            case Value::Kind::Text:
+                out.append(QStringLiteral("text:")).append(escaped(v.text));
+                break;
+            case Value::Kind::Dword:
+                out.append(QStringLiteral("dword:")).append(QString::number(v.dword));
+                break;
+            case Value::Kind::Binary:
+                out.append(QStringLiteral("binary(%1):").arg(v.binary.type)).append(QString::fromLatin1(v.binary.bytes.toHex(',')));
+                break;
+            }
+            out.append(u'\n');
+        }
+    }
+    return out.toUtf8();
+}
+
+Document oneValue(const Value &value)
+{
+    return {Key{TgKey, {value}}};
+}
+
+QByteArray utf16Le(const QString &text)
+{
+    QByteArray bytes("\xff\xfe");
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() & 0xff));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class tst_RegFormat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void printsRegeditLayout();
+    void roundTrip_data();
+    void roundTrip();
+    void readsRegeditUtf16File();
+    void mergesRepeatedNamesIgnoringCase();
+    void rejects_data();
+    void rejects();
+    void sortsNamesAsAPersonWould();
+    void settingsKeepTypesAndForeignData();
+    void settingsNeverReplaceAnUnreadableFile();
+};
+
+void tst_RegFormat::printsRegeditLayout()
+{
+    QByteArray blob;
+    for (int i = 0; i < 30; ++i)
+        blob.append(char(i));
+    const Document document{
+        Key{TgKey,
+            {Value::makeText(QString(), QStringLiteral("standaard")),
+             Value::makeDword(QStringLiteral("1.1"), 100),
+             Value::makeText(QStringLiteral("1.2"), QStringLiteral("Jan \"de\" \\Man")),
+             Value::makeDword(QStringLiteral("2.1"), -1),
+             Value::makeText(QStringLiteral("2.2"), QStringLiteral("a\r\nb")),
+             Value::makeBinary(QStringLiteral("Blob"), RegBinary, blob),
+             Value::makeBinary(QStringLiteral("Leeg"), RegNone, QByteArray()),
+             Value::makeBinary(QStringLiteral("Pad"), RegExpandSz, QByteArray("%\0\0\0", 4))}},
+        Key{QStringLiteral("HKEY_CURRENT_USER\\Software\\Leeg"), {}},
+    };
+    const QByteArray expected = "Windows Registry Editor Version 5.00\n"
+                                "\n"
+                                "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n"
+                                "@=\"standaard\"\n"
+                                "\"1.1\"=dword:00000064\n"
+                                "\"1.2\"=\"Jan \\\"de\\\" \\\\Man\"\n"
+                                "\"2.1\"=dword:ffffffff\n"
+                                "\"2.2\"=hex(1):61,00,0d,00,0a,00,62,00,00,00\n"
+                                "\"Blob\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\n"
+                                "  16,17,18,19,1a,1b,1c,1d\n"
+                                "\"Leeg\"=hex(0):\n"
+                                "\"Pad\"=hex(2):25,00,00,00\n"
+                                "\n"
+                                "[HKEY_CURRENT_USER\\Software\\Leeg]\n"
+                                "\n";
+    QCOMPARE(print(document).value_or("<unprintable>"), expected);
+    QCOMPARE(dump(parse(expected)), dump(document));
+}
+
+void tst_RegFormat::roundTrip_data()
+{
+    QTest::addColumn<Document>("document");
+    const auto text = [](const QString &t) { return oneValue(Value::makeText(QStringLiteral("1.2"), t)); };
+    QTest::newRow("empty text") << text(QString());
+    QTest::newRow("quotes and backslashes") << text(QStringLiteral("\"\\\\\"x\\"));
+    QTest::newRow("blanks kept") << text(QStringLiteral("  Piet \t"));
+    QTest::newRow("non-ASCII") << text(QStringLiteral("Zoë Ørsted Ĳssel"));
+    QTest::newRow("outside the BMP") << text(QStringLiteral("\U0001F600 \U00010348"));
+    QTest::newRow("control characters") << text(QStringLiteral("a\tb\x01\x1f\x7f"));
+    QTest::newRow("line breaks") << text(QStringLiteral("a\r\nb\rc\n"));
+    QTest::newRow("nulls") << text(QString::fromUtf16(u"a\0b\0", 4));
+    QTest::newRow("unpaired surrogates") << text(QString(QChar(0xd800)).append(u'x').append(QChar(0xdc00)));
+    QTest::newRow("255 characters") << text(QString(255, u'é'));
+    QTest::newRow("long with line breaks") << text(QString(300, u'\n'));
+    QTest::newRow("dword lowest") << oneValue(Value::makeDword(QStringLiteral("1.1"), std::numeric_limits<std::int32_t>::min()));
+    QTest::newRow("dword -1") << oneValue(Value::makeDword(QStringLiteral("1.1"), -1));
+    QTest::newRow("default value") << oneValue(Value::makeText(QString(), QStringLiteral("x")));
+    QTest::newRow("awkward name") << oneValue(Value::makeDword(QStringLiteral("@ \"a\\b\" /%25 %"), 1));
+    QTest::newRow("name @") << oneValue(Value::makeDword(QStringLiteral("@"), 1));
+    QTest::newRow("multi-string") << oneValue(Value::makeBinary(QStringLiteral("m"), RegMultiSz, QByteArray("a\0\0\0\0\0", 6)));
+    QTest::newRow("qword") << oneValue(Value::makeBinary(QStringLiteral("q"), RegQword, QByteArray(8, '\xff')));
+    QTest::newRow("odd text bytes") << oneValue(Value::makeBinary(QStringLiteral("o"), RegSz, QByteArray("a\0b", 3)));
+    QTest::newRow("large type") << oneValue(Value::makeBinary(QStringLiteral("t"), 0xffff0011u, QByteArray(100, 'x')));
+    QTest::newRow("keys only") << Document{Key{QStringLiteral("HKEY_CURRENT_USER\\a]b[ c"), {}}, Key{QStringLiteral("HKEY_USERS"), {}}};
+    QTest::newRow("nothing") << Document();
+}
+
+// What is printed reads back the same, directly and through QSettings' keys.
+void tst_RegFormat::roundTrip()
+{
+    QFETCH(Document, document);
+    const auto printed = print(document);
+    QVERIFY(printed);
+    QCOMPARE(dump(parse(*printed)), dump(document));
+    QCOMPARE(dump(fromSettingsMap(toSettingsMap(document))), dump(sorted(document)));
+}
+
+void tst_RegFormat::readsRegeditUtf16File()
+{
+    const QString text = QStringLiteral(
+        "Windows Registry Editor Version 5.00\r\n"
+        "\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\r\n"
+        "\"1.1\"=dword:0000000A\r\n"
+        "\"1.2\"=\"Zoë \U0001F600\"\r\n"
+        "\"Pad\"=hex(2):25,00,41,00,\\\r\n"
+        "  00,00\r\n"
+        "\"Naam\"=hex(1):41,00,0a,00,00,00\r\n"
+        "\"Vier\"=hex(4):01,00,00,80\r\n"
+        "\r\n");
+    const Document expected{Key{TgKey,
+                                {Value::makeDword(QStringLiteral("1.1"), 10),
+                                 Value::makeText(QStringLiteral("1.2"), QStringLiteral("Zoë \U0001F600")),
+                                 Value::makeBinary(QStringLiteral("Pad"), RegExpandSz, QByteArray("%\0A\0\0\0", 6)),
+                                 Value::makeText(QStringLiteral("Naam"), QStringLiteral("A\n")),
+                                 Value::makeDword(QStringLiteral("Vier"), std::int32_t(0x80000001u))}}};
+    QCOMPARE(dump(parse(utf16Le(text))), dump(expected));
+    QCOMPARE(dump(parse("\xef\xbb\xbf" + text.toUtf8())), dump(expected));
+}
+
+void tst_RegFormat::mergesRepeatedNamesIgnoringCase()
+{
+    const QByteArray file = "Windows Registry Editor Version 5.00\n\n"
+                            "; comments are skipped\n"
+                            "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n"
+                            "\"Naam\"=\"eerst\"\n"
+                            "\"1.1\"=dword:00000001\n"
+                            "[hkey_current_user\\software\\corvane\\twinglimpse]\n"
+                            "\"NAAM\"=dword:00000002\n";
+    const Document expected{Key{TgKey,
+                                {Value::makeDword(QStringLiteral("Naam"), 2),
+                                 Value::makeDword(QStringLiteral("1.1"), 1)}}};
+    QCOMPARE(dump(parse(file)), dump(expected));
+}
+
+void tst_RegFormat::rejects_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray head = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\X]\n";
+    QTest::newRow("REGEDIT4") << QByteArray("REGEDIT4\n\n[HKEY_CURRENT_USER\\X]\n");
+    QTest::newRow("no header") << QByteArray("[HKEY_CURRENT_USER\\X]\n");
+    QTest::newRow("value outside a key") << QByteArray("Windows Registry Editor Version 5.00\n\"a\"=dword:00000001\n");
+    QTest::newRow("unknown escape") << head + "\"a\"=\"x\\n\"\n";
+    QTest::newRow("unterminated text") << head + "\"a\"=\"x\n";
+    QTest::newRow("text then more") << head + "\"a\"=\"x\" y\n";
+    QTest::newRow("dword too long") << head + "\"a\"=dword:123456789\n";
+    QTest::newRow("dword not hex") << head + "\"a\"=dword:1g\n";
+    QTest::newRow("dword empty") << head + "\"a\"=dword:\n";
+    QTest::newRow("hex single digit") << head + "\"a\"=hex:1,02\n";
+    QTest::newRow("hex empty byte") << head + "\"a\"=hex:01,,02\n";
+    QTest::newRow("hex bad type") << head + "\"a\"=hex(1x):00\n";
+    QTest::newRow("hex continued at the end") << head + "\"a\"=hex:01,\\";
+    QTest::newRow("deletion") << head + "\"a\"=-\n";
+    QTest::newRow("unknown type") << head + "\"a\"=qword:1\n";
+    QTest::newRow("unquoted name") << head + "a=dword:00000001\n";
+    QTest::newRow("no equals sign") << head + "\"a\" dword:00000001\n";
+    QTest::newRow("key not closed") << head + "[HKEY_CURRENT_USER\n";
+    QTest::newRow("null in a name") << head + "\"a" + '\0' + "b\"=dword:00000001\n";
+    QTest::newRow("invalid UTF-8") << head + "\"a\xff\"=dword:00000001\n";
+    QTest::newRow("UTF-8 surrogate") << head + "\"a\xed\xa0\x80\"=dword:00000001\n";
+    QTest::newRow("odd UTF-16") << QByteArray("\xff\xfeW\0x", 5);
+    QTest::newRow("stray line") << head + "hello\n";
+}
+
+// A file that is not understood completely is not read at all, so that it is
+// never replaced with less than it held.
+void tst_RegFormat::rejects()
+{
+    QFETCH(QByteArray, file);
+    QCOMPARE(dump(parse(file)), QByteArray("<no document>"));
+}
+
+void tst_RegFormat::sortsNamesAsAPersonWould()
+{
+    Document document{
+        Key{QStringLiteral("HKEY_CURRENT_USER\\Software\\b"), {}},
+        Key{QStringLiteral("HKEY_CURRENT_USER\\Software\\A\\z"), {}},
+        Key{QStringLiteral("HKEY_CURRENT_USER\\Software\\a b"), {}},
+        Key{QStringLiteral("HKEY_CURRENT_USER\\Software\\A"),
+            {Value::makeDword(QStringLiteral("10.1"), 0), Value::makeDword(QStringLiteral("2.1"), 0),
+             Value::makeDword(QStringLiteral("b"), 0), Value::makeDword(QString(), 0),
+             Value::makeDword(QStringLiteral("1.2"), 0), Value::makeDword(QStringLiteral("A"), 0)}},
+    };
+    QCOMPARE(dump(sorted(document)),
+             QByteArray("[HKEY_CURRENT_USER\\u005cSoftware\\u005cA]\n"
+                        "=dword:0\n1.2=dword:0\n2.1=dword:0\n10.1=dword:0\nA=dword:0\nb=dword:0\n"
+                        "[HKEY_CURRENT_USER\\u005cSoftware\\u005cA\\u005cz]\n"
+                        "[HKEY_CURRENT_USER\\u005cSoftware\\u005ca b]\n"
+                        "[HKEY_CURRENT_USER\\u005cSoftware\\u005cb]\n"));
+}
+
+void tst_RegFormat::settingsKeepTypesAndForeignData()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("t.reg"));
+    writeAll(path,
+             "Windows Registry Editor Version 5.00\r\n\r\n"
+             "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
+             "\"Blob\"=hex:de,ad\r\n\r\n"
+             "[HKEY_CURRENT_USER\\Software\\Empty]\r\n\r\n"
+             "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\r\n"
+             "\"1.1\"=dword:ffffffff\r\n"
+             "\"a/b\\\\c\"=\"x\"\r\n");
+    {
+        QSettings settings(path, settingsFormat());
+        QCOMPARE(settings.status(), QSettings::NoError);
+        const QString group = QStringLiteral("HKEY_CURRENT_USER/Software/Corvane/TwinGlimpse/");
+        QCOMPARE(settings.value(group + QStringLiteral("1.1")), QVariant(-1));
+        QCOMPARE(settings.value(group + encodeValueName(QStringLiteral("a/b\\c"))), QVariant(QStringLiteral("x")));
+        settings.setValue(group + QStringLiteral("1.2"), QStringLiteral("Zoë"));
+        settings.setValue(group + QStringLiteral("1.1"), 5);
+    }
+    QCOMPARE(readAll(path),
+             QByteArray("Windows Registry Editor Version 5.00\n\n"
+                        "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n"
+                        "\"1.1\"=dword:00000005\n"
+                        "\"1.2\"=\"Zoë\"\n"
+                        "\"a/b\\\\c\"=\"x\"\n\n"
+                        "[HKEY_CURRENT_USER\\Software\\Empty]\n\n"
+                        "[HKEY_CURRENT_USER\\Software\\Other]\n"
+                        "\"Blob\"=hex:de,ad\n\n"));
+}
+
+void tst_RegFormat::settingsNeverReplaceAnUnreadableFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("t.reg"));
+    const QByteArray spoilt = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\X]\n\"a\"=qword:1\n";
+
+    // Read before it was spoilt: QSettings would write what it holds.
+    writeAll(path, "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\X]\n\"a\"=dword:00000001\n");
+    QSettings settings(path, settingsFormat());
+    QCOMPARE(settings.value(QStringLiteral("HKEY_CURRENT_USER/X/a")), QVariant(1));
+    writeAll(path, spoilt);
+    settings.setValue(QStringLiteral("HKEY_CURRENT_USER/X/b"), 2);
+    settings.sync();
+    QVERIFY(settings.status() != QSettings::NoError);
+    QCOMPARE(readAll(path), spoilt);
+
+    const QString other = dir.filePath(QStringLiteral("u.reg"));
+    writeAll(other, spoilt);
+    QSettings reader(other, settingsFormat());
+    QCOMPARE(reader.status(), QSettings::FormatError);
+}
+
+QTEST_GUILESS_MAIN(tst_RegFormat)
+#include "tst_regformat.moc"

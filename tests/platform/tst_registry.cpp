@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: MIT
+#include "exception.h"
+#include "registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using Platform::Registry;
+
+namespace {
+
+const QString TgKey = QStringLiteral("\\Software\\Corvane\\TwinGlimpse");
+const QByteArray Header = "Windows Registry Editor Version 5.00\n\n";
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The message of the registry error that f raises.
+template<typename F>
+QString errorOf(F f)
+{
+    try {
+        f();
+    } catch (const ERegistryException &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+} // namespace
+
+class tst_Registry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void followsTheConfigFolder();
+    void namesIgnoreLetterCase();
+    void keysAreCreatedOnlyWhenAllowed();
+    void reads_data();
+    void reads();
+    void writesNeedAnOpenKey();
+    void failedStoreRaisesAtCloseForTheFirstValue();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_config;
+    QString m_file;
+};
+
+void tst_Registry::init()
+{
+    m_config = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_config->isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
+    m_file = m_config->filePath(QStringLiteral("Corvane/TwinGlimpse.reg"));
+}
+
+void tst_Registry::cleanup()
+{
+    m_config.reset();
+}
+
+void tst_Registry::followsTheConfigFolder()
+{
+    QCOMPARE(Registry::fileName(), m_file);
+}
+
+void tst_Registry::namesIgnoreLetterCase()
+{
+    writeAll(m_file, Header + "[HKEY_CURRENT_USER\\SOFTWARE\\corvane\\TwinGlimpse]\n\"Punten\"=dword:00000007\n\n");
+    {
+        Registry registry;
+        QVERIFY(registry.OpenKey(QStringLiteral("\\Software"), false));
+        QVERIFY(registry.OpenKey(QStringLiteral("Corvane\\TWINGLIMPSE"), false));
+        QCOMPARE(registry.ReadInteger(QStringLiteral("PUNTEN")), 7);
+        registry.WriteInteger(QStringLiteral("punten"), 8);
+        registry.WriteString(QStringLiteral("Naam"), QStringLiteral("Zoë"));
+        registry.CloseKey();
+    }
+    QCOMPARE(readAll(m_file),
+             Header + "[HKEY_CURRENT_USER\\SOFTWARE\\corvane\\TwinGlimpse]\n\"Naam\"=\"Zoë\"\n\"Punten\"=dword:00000008\n\n");
+}
+
+void tst_Registry::keysAreCreatedOnlyWhenAllowed()
+{
+    {
+        Registry registry;
+        QVERIFY(!registry.OpenKey(TgKey, false));
+    }
+    QVERIFY(!QFile::exists(m_file));
+    {
+        Registry registry;
+        QVERIFY(registry.OpenKey(TgKey, true));
+    }
+    // A key without values is kept.
+    QCOMPARE(readAll(m_file), Header + "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n\n");
+    Registry registry;
+    QVERIFY(registry.OpenKey(TgKey, false));
+}
+
+void tst_Registry::reads_data()
+{
+    QTest::addColumn<bool>("integer");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected"); // the value read, or the error raised
+
+    QTest::newRow("integer") << true << "d" << "-1";
+    QTest::newRow("integer missing") << true << "m" << "Failed to get data for 'm'";
+    QTest::newRow("integer from text") << true << "t" << "Invalid data type for 't'";
+    QTest::newRow("integer from binary") << true << "b" << "Invalid data type for 'b'";
+    QTest::newRow("text") << false << "t" << "100";
+    QTest::newRow("text missing") << false << "m" << "";
+    QTest::newRow("text from dword") << false << "d" << "Invalid data type for 'd'";
+    QTest::newRow("text from binary") << false << "b" << "Invalid data type for 'b'";
+    QTest::newRow("expandable text") << false << "e" << "%A";
+}
+
+void tst_Registry::reads()
+{
+    QFETCH(bool, integer);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    writeAll(m_file, Header + "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n"
+                              "\"d\"=dword:ffffffff\n\"t\"=\"100\"\n\"b\"=hex:01,02,03,04\n"
+                              "\"e\"=hex(2):25,00,41,00,00,00,42,00\n");
+    Registry registry;
+    QVERIFY(registry.OpenKey(TgKey, false));
+    QString result;
+    const QString error = errorOf([&] {
+        result = integer ? QString::number(registry.ReadInteger(name)) : registry.ReadString(name);
+    });
+    QCOMPARE(error == u"<no error>" ? result : error, expected);
+}
+
+void tst_Registry::writesNeedAnOpenKey()
+{
+    Registry registry;
+    QCOMPARE(errorOf([&] { registry.WriteInteger(QStringLiteral("1.1"), 1); }), QStringLiteral("Failed to set data for '1.1'"));
+    QCOMPARE(errorOf([&] { registry.ReadInteger(QStringLiteral("1.1")); }), QStringLiteral("Failed to get data for '1.1'"));
+    QCOMPARE(registry.ReadString(QStringLiteral("1.2")), QString());
+
+    // A key in a store that cannot be written is not opened, not even to read.
+    writeAll(m_config->filePath(QStringLiteral("Corvane")), "not a folder");
+    QVERIFY(!registry.OpenKey(TgKey, true));
+    QVERIFY(!registry.OpenKey(TgKey, false));
+    QCOMPARE(errorOf([&] { registry.WriteString(QStringLiteral("1.2"), QString()); }), QStringLiteral("Failed to set data for '1.2'"));
+    registry.CloseKey();
+    QCOMPARE(readAll(m_config->filePath(QStringLiteral("Corvane"))), QByteArray("not a folder"));
+}
+
+// The store is written at close, into a new file that replaces the old one
+// only when it is complete.
+void tst_Registry::failedStoreRaisesAtCloseForTheFirstValue()
+{
+    const QByteArray stored = Header + "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n\"1.1\"=dword:00000064\n\n";
+    writeAll(m_file, stored);
+    Registry registry;
+    QVERIFY(registry.OpenKey(TgKey, false));
+    registry.WriteInteger(QStringLiteral("1.1"), 5);
+    registry.WriteString(QStringLiteral("1.2"), QString(200, u'x'));
+
+    // Running out of room is the one write failure that root cannot get past.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = 160;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const QString error = errorOf([&] { registry.CloseKey(); });
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(error, QStringLiteral("Failed to set data for '1.1'"));
+    QCOMPARE(readAll(m_file), stored);
+    QCOMPARE(QDir(m_config->filePath(QStringLiteral("Corvane"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("TwinGlimpse.reg")});
+}
+
+QTEST_GUILESS_MAIN(tst_Registry)
+#include "tst_registry.moc"
