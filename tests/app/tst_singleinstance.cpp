@@ -3,6 +3,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -26,6 +27,7 @@ private slots:
     void instanceKey_data();
     void instanceKey();
     void filesLieInTheRuntimeFolder();
+    void socketIsTheUsersOnly();
 
     void secondStartActivatesTheFirst();
     void otherPathRunsOnItsOwn();
@@ -99,6 +101,15 @@ void tst_SingleInstance::filesLieInTheRuntimeFolder()
     const QString folder = m_runtimeDir->path() + QLatin1Char('/');
     QVERIFY2(instance.lockFilePath().startsWith(folder), qPrintable(instance.lockFilePath()));
     QVERIFY2(instance.socketPath().startsWith(folder), qPrintable(instance.socketPath()));
+}
+
+void tst_SingleInstance::socketIsTheUsersOnly()
+{
+    SingleInstance primary(m_exe);
+    QVERIFY(primary.tryBecomePrimary());
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                    | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFileInfo(primary.socketPath()).permissions() & others, QFile::Permissions());
 }
 
 void tst_SingleInstance::secondStartActivatesTheFirst()
