@@ -47,8 +47,13 @@ public:
     }
     ~MainFormDisabled()
     {
-        if (m_form)
-            m_form->setEnabled(true);
+        if (!m_form)
+            return;
+        m_form->setEnabled(true);
+        // Windows hands the activation back to the main window when the
+        // dialog goes; X11 without a window manager leaves it nowhere.
+        if (!QApplication::activeWindow())
+            m_form->activateWindow();
     }
     MainFormDisabled(const MainFormDisabled &) = delete;
     MainFormDisabled &operator=(const MainFormDisabled &) = delete;

@@ -217,6 +217,9 @@ void tst_CvlViewAbout::dismissal()
     QCOMPARE(resultSeen, result);
     QVERIFY(seen.isNull());
     QVERIFY(m_mainForm->isEnabled());
+    // The keyboard goes back to the main window, unless another window took it.
+    if (way != Dismissal::OtherWindowActivated)
+        QTRY_VERIFY(m_mainForm->isActiveWindow());
 }
 
 void tst_CvlViewAbout::timersTickWhileOpen()
