@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: MIT
+#include "highscoreform.h"
+
+#include "ui_highscoreform.h"
+
+#include "application.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int FontPixels = 11;
+constexpr int TitleFontPixels = 13;
+constexpr int GridLineWidth = 1;
+
+} // namespace
+
+THighScoreForm::THighScoreForm(QWidget *mainForm)
+    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+    , ui(std::make_unique<Ui::THighScoreForm>())
+    , m_mainForm(mainForm)
+{
+    ui->setupUi(this);
+
+    // The layout's font sizes are in pixels, which a layout file cannot hold.
+    QFont font = QApplication::font();
+    font.setPixelSize(FontPixels);
+    setFont(font);
+    QFont titleFont = ui->Label11->font();
+    titleFont.setPixelSize(TitleFontPixels);
+    ui->Label11->setFont(titleFont);
+
+    // The layout's positions count from inside the panel's border.
+    const int border = ui->Panel1->frameWidth();
+    for (QWidget *child : ui->Panel1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        child->move(child->pos() + QPoint(border, border));
+    // The title and headings size themselves to their text; the layout's
+    // widths are those of a narrower font.
+    for (QLabel *label : {ui->Label11, ui->Label12, ui->Label13, ui->Label14})
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+
+    // The grid is disabled so that it takes no input, yet it is drawn as an
+    // enabled grid would be.
+    QTableWidget *grid = ui->HighScoreStringGrid;
+    // The layout gives the cells' sizes without the line below and right of
+    // them, a Qt section includes it: the rows then meet the rank labels.
+    for (QHeaderView *header : {grid->horizontalHeader(), grid->verticalHeader()})
+        header->setDefaultSectionSize(header->defaultSectionSize() + GridLineWidth);
+    QPalette palette = grid->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = QPalette::ColorRole(role);
+        palette.setBrush(QPalette::Disabled, r, palette.brush(QPalette::Active, r));
+    }
+    grid->setPalette(palette);
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        for (int col = 0; col < grid->columnCount(); ++col) {
+            auto *item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsEnabled);
+            grid->setItem(row, col, item);
+        }
+    }
+
+    connect(ui->CloseButton, &QPushButton::clicked, this, &THighScoreForm::HandleClose);
+}
+
+THighScoreForm::~THighScoreForm() = default;
+
+QString THighScoreForm::cell(int col, int row) const
+{
+    const QTableWidgetItem *item = ui->HighScoreStringGrid->item(row, col);
+    Q_ASSERT(item);
+    return item->text();
+}
+
+void THighScoreForm::setCell(int col, int row, const QString &text)
+{
+    QTableWidgetItem *item = ui->HighScoreStringGrid->item(row, col);
+    Q_ASSERT(item);
+    item->setText(text);
+}
+
+void THighScoreForm::HandleClose()
+{
+    done(QDialog::Accepted);
+}
+
+void THighScoreForm::FormActivate()
+{
+    QTableWidget *grid = ui->HighScoreStringGrid;
+    grid->clearSelection();
+    grid->setCurrentItem(nullptr);
+}
+
+bool THighScoreForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QDialog::event(event);
+}
+
+void THighScoreForm::showEvent(QShowEvent *event)
+{
+    // Centred again at every showing, so that it follows the main window
+    // wherever that was moved since the last time.
+    placeOverMainForm();
+    QDialog::showEvent(event);
+}
+
+void THighScoreForm::keyPressEvent(QKeyEvent *event)
+{
+    // S is CloseButton's accelerator, with or without Alt, as nothing else in
+    // this window takes keys. The window has no cancel key: Escape stays here.
+    const Qt::KeyboardModifiers others = event->modifiers() & ~(Qt::AltModifier | Qt::ShiftModifier | Qt::KeypadModifier);
+    if (event->key() == Qt::Key_S && others == Qt::NoModifier) {
+        ui->CloseButton->click();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void THighScoreForm::placeOverMainForm()
+{
+    const QWidget *main = m_mainForm ? m_mainForm.data() : Platform::mainForm();
+    const QScreen *screen = main ? main->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect outer = main ? main->frameGeometry() : screen->availableGeometry();
+    const QSize own = frameGeometry().size();
+    const QRect work = screen->availableGeometry();
+    const int left = std::max(outer.left() + (outer.width() - own.width()) / 2, work.left());
+    const int top = std::max(outer.top() + (outer.height() - own.height()) / 2, work.top());
+    move(left, top);
+}

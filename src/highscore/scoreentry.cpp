@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#include "scoreentry.h"
+
+#include "conversions.h"
+#include "dialogs.h"
+#include "highscoreform.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr int Ranks = 10;
+constexpr int Columns = 3;
+enum Column { PointsColumn = 0, NameColumn = 1, LevelColumn = 2 };
+
+} // namespace
+
+int TopTenRow(const QStringList &pointsColumn, int score)
+{
+    int found = -1;
+    for (int row = 0; row < pointsColumn.size(); ++row) {
+        if (StrToInt(pointsColumn[row]) < score && found < 0)
+            found = row;
+    }
+    return found;
+}
+
+void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &levelText)
+{
+    const int score = StrToInt(pointsText);
+    QStringList points;
+    for (int row = 0; row < Ranks; ++row)
+        points.append(form.cell(PointsColumn, row));
+    const int row = TopTenRow(points, score);
+    if (row < 0)
+        return;
+
+    for (int i = Ranks - 2; i >= row; --i) {
+        for (int col = 0; col < Columns; ++col)
+            form.setCell(col, i + 1, form.cell(col, i));
+    }
+    form.setCell(PointsColumn, row, pointsText);
+    form.setCell(LevelColumn, row, levelText);
+
+    const QString caption = QCoreApplication::translate("CheckScore", "Je komt op plaats %1 in de Top 10").arg(IntToStr(row + 1));
+    const QString prompt = QCoreApplication::translate("CheckScore", "Geef je voornaam");
+    form.setCell(NameColumn, row, Trim(Platform::dialogs().inputBox(caption, prompt, QString())));
+}

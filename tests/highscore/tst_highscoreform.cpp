@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+#include "highscoreform.h"
+
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+class tst_HighScoreForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void closesOnlyThroughItsButton_data();
+    void closesOnlyThroughItsButton();
+    void centredOverTheMainWindowAtEveryShowing();
+    void noCellIsSelected();
+};
+
+void tst_HighScoreForm::closesOnlyThroughItsButton_data()
+{
+    QTest::addColumn<std::function<void(THighScoreForm &)>>("action");
+    QTest::addColumn<bool>("closes");
+
+    using Action = std::function<void(THighScoreForm &)>;
+    QTest::newRow("HandleClose") << Action([](THighScoreForm &f) { f.HandleClose(); }) << true;
+    QTest::newRow("click") << Action([](THighScoreForm &f) {
+        QTest::mouseClick(f.findChild<QPushButton *>(QStringLiteral("CloseButton")), Qt::LeftButton);
+    }) << true;
+    QTest::newRow("S") << Action([](THighScoreForm &f) { QTest::keyClick(&f, Qt::Key_S); }) << true;
+    QTest::newRow("Alt+S") << Action([](THighScoreForm &f) { QTest::keyClick(&f, Qt::Key_S, Qt::AltModifier); }) << true;
+    QTest::newRow("Escape") << Action([](THighScoreForm &f) { QTest::keyClick(&f, Qt::Key_Escape); }) << false;
+    QTest::newRow("Enter") << Action([](THighScoreForm &f) { QTest::keyClick(&f, Qt::Key_Return); }) << false;
+    QTest::newRow("Ctrl+S") << Action([](THighScoreForm &f) { QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier); })
+                            << false;
+}
+
+void tst_HighScoreForm::closesOnlyThroughItsButton()
+{
+    QFETCH(std::function<void(THighScoreForm &)>, action);
+    QFETCH(bool, closes);
+
+    THighScoreForm form;
+    bool shown = false;
+    QTimer::singleShot(0, &form, [&] {
+        shown = form.isVisible();
+        action(form);
+        // Ends the showing that the action left open, so the test goes on.
+        if (form.isVisible())
+            form.done(-1);
+    });
+    const int result = form.exec();
+    QVERIFY(shown);
+    QCOMPARE(result, closes ? int(QDialog::Accepted) : -1);
+}
+
+void tst_HighScoreForm::centredOverTheMainWindowAtEveryShowing()
+{
+    QWidget main;
+    main.setGeometry(100, 80, 500, 400);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    THighScoreForm form(&main);
+    QVERIFY(!form.parentWidget());
+
+    const auto expectedAt = [&](const QRect &outer) {
+        const QRect work = main.screen()->availableGeometry();
+        return QPoint(std::max(outer.x() + (outer.width() - 203) / 2, work.left()),
+                      std::max(outer.y() + (outer.height() - 297) / 2, work.top()));
+    };
+    const QRect work = main.screen()->availableGeometry();
+    for (const QPoint &place : {QPoint(100, 80), QPoint(331, 17), QPoint(-400, -350), QPoint(work.right() - 100, 500)}) {
+        main.move(place);
+        form.show();
+        QCOMPARE(form.frameGeometry().size(), QSize(203, 297));
+        QCOMPARE(form.frameGeometry().topLeft(), expectedAt(main.frameGeometry()));
+        if (place.x() < 0)
+            QCOMPARE(form.frameGeometry().topLeft(), work.topLeft());
+        else if (place.x() > work.center().x())
+            QVERIFY(form.frameGeometry().right() > work.right()); // not pulled back to the left
+        form.hide();
+    }
+}
+
+void tst_HighScoreForm::noCellIsSelected()
+{
+    THighScoreForm form;
+    auto *grid = form.findChild<QTableWidget *>(QStringLiteral("HighScoreStringGrid"));
+    QVERIFY(grid);
+    form.setCell(1, 0, QStringLiteral("Anna"));
+    grid->setCurrentCell(0, 1);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(grid->currentItem(), nullptr);
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
+    QVERIFY(grid->selectedItems().isEmpty());
+    QCOMPARE(grid->currentItem(), nullptr);
+    QCOMPARE(form.cell(1, 0), QStringLiteral("Anna"));
+    // Disabled, but drawn as an enabled grid is.
+    QCOMPARE(grid->palette().color(QPalette::Disabled, QPalette::Text), grid->palette().color(QPalette::Active, QPalette::Text));
+    QCOMPARE(grid->palette().color(QPalette::Disabled, QPalette::Base), grid->palette().color(QPalette::Active, QPalette::Base));
+}
+
+QTEST_MAIN(tst_HighScoreForm)
+#include "tst_highscoreform.moc"
