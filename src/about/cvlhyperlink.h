@@ -16,7 +16,7 @@ class QWidget;
 enum class ContainerKind {
     None,
     Form,     // a window of its own
-    Panel,    // a plain frame: QFrame, but none of Qt's specialised frames
+    Panel,    // a plain frame: a QFrame that is not a label, scroll area, stack or splitter
     TabSheet, // a page of a tab widget or stacked widget
 };
 ContainerKind containerKind(const QWidget *widget);
