@@ -149,6 +149,17 @@ e2e_size_hints()
         END {print min " " max}'
 }
 
+# Succeeds when window $1 asks, through the Motif hints that window managers
+# read, for neither a maximise function nor a maximise button.
+e2e_no_maximise()
+{
+    local flags functions decorations
+    IFS=, read -r flags functions decorations _ \
+        <<<"$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ' ')"
+    # Bit 0x1 of either field means "all but the ones listed".
+    ((${flags:-0} & 1 && !(${functions:-0} & 0x11) && ${flags:-0} & 2 && !(${decorations:-0} & 0x41)))
+}
+
 # The top-most mapped "Twin Glimpse" window, when no window manager reparents.
 e2e_top_window()
 {

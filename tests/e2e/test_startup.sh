@@ -22,6 +22,7 @@ e2e_check "the window is titled 'Twin Glimpse'" \
 size=$(e2e_size "$first")
 e2e_check "the window asks for one fixed size, its own ($size)" \
     e2e_equal "$(e2e_size_hints "$first")" "$size $size"
+e2e_check "the window asks for no maximise button" e2e_no_maximise "$first"
 
 # A copy at another path is another program.
 mkdir -p "$E2E_WORK/copy"

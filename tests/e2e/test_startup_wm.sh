@@ -16,6 +16,15 @@ fi
 position() { xdotool getwindowgeometry "$1" | awk '/Position:/ {print $2}'; }
 moved_from() { [[ $(position "$window") != "$1" ]]; }
 map_state_is() { [[ $(e2e_map_state "$window") == "$1" ]]; }
+not_offered()
+{
+    local actions word
+    actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+    [[ $actions == *_NET_WM_ACTION_MOVE* ]] || return 1
+    for word; do
+        [[ $actions != *"$word"* ]] || return 1
+    done
+}
 is_active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$window" ]]; }
 
 e2e_start_game
@@ -31,6 +40,8 @@ xdotool windowsize "$window" 800 600
 xdotool windowmove "$window" 20 20
 e2e_wait_for 5 moved_from "$start" || e2e_fail "the window manager does not move the window"
 e2e_check "a resize leaves the window at $size" e2e_equal "$(e2e_size "$window")" "$size"
+e2e_check "the window manager offers neither maximise nor resize" \
+    not_offered _NET_WM_ACTION_MAXIMIZE _NET_WM_ACTION_RESIZE
 
 xdotool windowminimize "$window"
 e2e_check "the window can be minimised" e2e_wait_for 5 map_state_is IsUnMapped
