@@ -12,10 +12,10 @@ namespace Platform::RegFormat {
 
 namespace {
 
-const QLatin1StringView kHeader("Windows Registry Editor Version 5.00");
+const QLatin1StringView Header("Windows Registry Editor Version 5.00");
 // regedit's width for hex data: a line is broken once it reaches this many
 // characters (the continuation starts with two blanks).
-constexpr int kHexLineWidth = 77;
+constexpr int HexLineWidth = 77;
 
 bool isBlank(QChar c)
 {
@@ -289,7 +289,7 @@ void appendHex(QString &line, QString &out, const QByteArray &bytes)
             break;
         line.append(u',');
         width += 3;
-        if (width >= kHexLineWidth) {
+        if (width >= HexLineWidth) {
             out.append(line).append(u"\\\n");
             line = QStringLiteral("  ");
             width = line.size();
@@ -472,7 +472,7 @@ std::optional<Document> parse(const QByteArray &data)
         ++i;
     if (i == lines.size())
         return document;
-    if (trimBlanks(lines[i]) != kHeader)
+    if (trimBlanks(lines[i]) != Header)
         return std::nullopt;
 
     Merger merger(document);
@@ -482,7 +482,7 @@ std::optional<Document> parse(const QByteArray &data)
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[')) {
-            if (!line.endsWith(u']') || line.size() < 2)
+            if (!line.endsWith(u']'))
                 return std::nullopt;
             const QString path = line.sliced(1, line.size() - 2).toString();
             if (!fitsQuoted(path))
@@ -531,7 +531,7 @@ std::optional<Document> parse(const QByteArray &data)
 std::optional<QByteArray> print(const Document &document)
 {
     QString out;
-    out.append(kHeader).append(u"\n\n");
+    out.append(Header).append(u"\n\n");
     for (const Key &key : document) {
         if (!fitsQuoted(key.path))
             return std::nullopt;

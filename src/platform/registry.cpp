@@ -16,13 +16,13 @@ namespace {
 // On Windows the QSettings root is the hive itself; the export file holds
 // every root key, so there the root key is the first group.
 #ifdef Q_OS_WIN
-const QStringList kRootGroups;
+const QStringList RootGroups;
 QString encodeKeyName(const QString &name) { return name; }
 QString decodeKeyName(const QString &name) { return name; }
 QString encodeValueName(const QString &name) { return name; }
 QString decodeValueName(const QString &name) { return name; }
 #else
-const QStringList kRootGroups{QStringLiteral("HKEY_CURRENT_USER")};
+const QStringList RootGroups{QStringLiteral("HKEY_CURRENT_USER")};
 QString encodeKeyName(const QString &name) { return RegFormat::encodeSegment(name); }
 QString decodeKeyName(const QString &name) { return RegFormat::decodeSegment(name); }
 QString encodeValueName(const QString &name) { return RegFormat::encodeValueName(name); }
@@ -69,7 +69,7 @@ bool Registry::OpenKey(const QString &key, bool canCreate)
         return false;
 
     const bool absolute = key.startsWith(u'\\') || !m_keyOpen;
-    QStringList path = absolute ? kRootGroups : QStringList();
+    QStringList path = absolute ? RootGroups : QStringList();
     path += key.split(u'\\', Qt::SkipEmptyParts);
 
     // Registry names ignore letter case: follow the stored spelling.

@@ -112,6 +112,7 @@ class tst_HighScoreStore : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void firstRunWritesTheDefaults();
@@ -131,6 +132,13 @@ private:
     std::unique_ptr<QTemporaryDir> m_config;
     QString m_file;
 };
+
+void tst_HighScoreStore::initTestCase()
+{
+#ifdef Q_OS_WIN
+    QSKIP("On Windows the store is the registry itself, not the export file tested here");
+#endif
+}
 
 void tst_HighScoreStore::init()
 {

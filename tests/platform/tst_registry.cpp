@@ -8,7 +8,9 @@
 #include <QTest>
 
 #include <csignal>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 using Platform::Registry;
 
@@ -50,6 +52,7 @@ class tst_Registry : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void followsTheConfigFolder();
@@ -64,6 +67,13 @@ private:
     std::unique_ptr<QTemporaryDir> m_config;
     QString m_file;
 };
+
+void tst_Registry::initTestCase()
+{
+#ifdef Q_OS_WIN
+    QSKIP("On Windows the accessor is the registry itself, not the export file tested here");
+#endif
+}
 
 void tst_Registry::init()
 {
@@ -170,6 +180,9 @@ void tst_Registry::writesNeedAnOpenKey()
 // only when it is complete.
 void tst_Registry::failedStoreRaisesAtCloseForTheFirstValue()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Needs a file size limit");
+#else
     const QByteArray stored = Header + "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n\"1.1\"=dword:00000064\n\n";
     writeAll(m_file, stored);
     Registry registry;
@@ -192,6 +205,7 @@ void tst_Registry::failedStoreRaisesAtCloseForTheFirstValue()
     QCOMPARE(readAll(m_file), stored);
     QCOMPARE(QDir(m_config->filePath(QStringLiteral("Corvane"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("TwinGlimpse.reg")});
+#endif
 }
 
 QTEST_GUILESS_MAIN(tst_Registry)
