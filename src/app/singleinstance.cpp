@@ -73,8 +73,9 @@ SingleInstance::SingleInstance(const QString &executablePath, QObject *parent)
     , m_socketPath(socketName(m_filesBase, m_key))
     , m_lock(m_lockFilePath)
 {
-    // A live owner keeps a kernel lock on its file, so Qt only clears a lock
-    // whose owner is gone; the age rule merely covers a reused process id.
+    // QLockFile's default stale age stays: a live owner keeps a kernel lock on
+    // its file, so only a lock whose owner is gone is ever cleared, also when
+    // its process id has been reused meanwhile.
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
 }
 
