@@ -30,7 +30,7 @@ TG_BUILD_PACKAGES=(
 # What the tests add: a headless X server, input and window tools, screenshots,
 # and clang with its fuzzing runtime.
 TG_TEST_PACKAGES=(
-    xvfb xauth xdotool x11-utils imagemagick
+    xvfb xauth xdotool x11-utils imagemagick openbox
     clang libclang-rt-14-dev
     procps
 )
