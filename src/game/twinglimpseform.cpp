@@ -17,6 +17,7 @@
 #include "timer.h"
 
 #include <QMenuBar>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -380,6 +381,15 @@ void TTwinGlimpseForm::HandleViewHighscore(QObject *)
     if (!HighScoreForm || HighScoreForm->isVisible())
         return;
     Platform::dialogs().execModal(HighScoreForm);
+}
+
+void TTwinGlimpseForm::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    // Closing the main window ends the program from any state, also while a
+    // modal window of ours is open (it would otherwise keep the program alive).
+    if (event->isAccepted())
+        QCoreApplication::quit();
 }
 
 void TTwinGlimpseForm::HandleExit(QObject *)

@@ -42,6 +42,9 @@ public:
     void ChangeEventExecute();
     void CheckScoreExecute(QObject *Sender);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     friend class tst_TwinGlimpseForm;
 
