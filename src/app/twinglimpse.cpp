@@ -34,6 +34,15 @@ void bringToFront(QWidget &window)
     window.activateWindow();
 }
 
+QIcon applicationIcon()
+{
+    QIcon fallback;
+    for (int size : {32, 48})
+        fallback.addFile(QStringLiteral(":/pictures/icon-%1.png").arg(size), QSize(size, size));
+    fallback.addFile(QStringLiteral(":/pictures/icon.png"), QSize(256, 256));
+    return QIcon::fromTheme(QStringLiteral("com.corvane.TwinGlimpse"), fallback);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -44,8 +53,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("TwinGlimpse"));
     QApplication::setApplicationVersion(QStringLiteral(TG_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.TwinGlimpse"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.corvane.TwinGlimpse"),
-                                                 QIcon(QStringLiteral(":/pictures/icon.png"))));
 
     SingleInstance instance(QCoreApplication::applicationFilePath());
     if (!instance.tryBecomePrimary())
@@ -59,6 +66,8 @@ int main(int argc, char *argv[])
     QObject::connect(&signals_, &ShutdownSignals::terminationRequested, &form, [&form] { form.close(); });
 
     form.show();
+    // After the first show: the theme lookup and the decoding cost start-up time.
+    QApplication::setWindowIcon(applicationIcon());
     const int result = QApplication::exec();
     // Windows handed over for deferred release go now, before the main window.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
