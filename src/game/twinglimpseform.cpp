@@ -233,14 +233,12 @@ void TTwinGlimpseForm::HandleNewGame(QObject *Sender)
     bar->setPanelText(LevelPanel, QString());
     Oefenen = Sender == ui->Level00MenuItem;
 
-    int startLevel = 0;
-    if (Sender == ui->Level00MenuItem || Sender == ui->Level01MenuItem)
-        startLevel = 0;
-    else if (Sender == ui->Level05MenuItem)
+    int startLevel = 0; // none: practice and Beginner start at level 1
+    if (Sender == ui->Level05MenuItem)
         startLevel = 5;
     else if (Sender == ui->Level10MenuItem)
         startLevel = 10;
-    else
+    else if (Sender != ui->Level00MenuItem && Sender != ui->Level01MenuItem)
         throw Exception(QStringLiteral("Error: Invalid level!"));
 
     CardTimer->setEnabled(false);

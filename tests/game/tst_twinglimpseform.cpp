@@ -134,8 +134,7 @@ void tst_TwinGlimpseForm::idleWindow()
     QCOMPARE(m_form->ui->MainPanel->size(), QSize(468, 369));
     QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
-    for (int i : {0, 2, 4, 6})
-        QCOMPARE(m_form->ui->StatusBar->panelCount() > i, true);
+    QCOMPARE(m_form->ui->StatusBar->panelCount(), 7);
     QCOMPARE(panel(0), QStringLiteral("Fouten:"));
     QCOMPARE(panel(2), QStringLiteral("Punten:"));
     QCOMPARE(panel(4), QStringLiteral("Niveau:"));
