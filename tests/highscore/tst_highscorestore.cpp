@@ -2,12 +2,16 @@
 #include "exception.h"
 #include "highscoreform.h"
 #include "highscorestore.h"
+#include "storetestutil.h"
+#include "toptentable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace StoreTest;
 
 namespace {
 
@@ -41,58 +45,6 @@ QByteArray valuesWith(const QList<QPair<QByteArray, QByteArray>> &changes)
         values += out;
     }
     return values;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray utf16Le(const QString &text)
-{
-    QByteArray bytes("\xff\xfe");
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() & 0xff));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
-template<typename F>
-QString errorOf(F f)
-{
-    try {
-        f();
-    } catch (const Exception &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
-
-// The grid as "points|name|level" rows.
-QStringList table(const THighScoreForm &form)
-{
-    QStringList rows;
-    for (int row = 0; row < 10; ++row)
-        rows << form.cell(0, row) + u'|' + form.cell(1, row) + u'|' + form.cell(2, row);
-    return rows;
-}
-
-QStringList defaultTable()
-{
-    QStringList rows;
-    for (int rank = 1; rank <= 10; ++rank)
-        rows << QStringLiteral("%1|...|1").arg(110 - 10 * rank);
-    return rows;
 }
 
 int filledCells(const THighScoreForm &form)
@@ -144,8 +96,7 @@ void tst_HighScoreStore::init()
 {
     m_config = std::make_unique<QTemporaryDir>();
     QVERIFY(m_config->isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
-    m_file = m_config->filePath(QStringLiteral("Corvane/TwinGlimpse.reg"));
+    m_file = useConfigFolder(*m_config);
 }
 
 void tst_HighScoreStore::cleanup()
@@ -158,7 +109,7 @@ void tst_HighScoreStore::firstRunWritesTheDefaults()
     THighScoreForm form;
     LoadHighScores(form);
     QCOMPARE(readAll(m_file), Header + KeyLine + DefaultValues + '\n');
-    QCOMPARE(table(form), defaultTable());
+    QCOMPARE(TopTenTable::rows(form), TopTenTable::defaults());
 }
 
 void tst_HighScoreStore::presentKeyIsNotWrittenAtStart()
@@ -240,11 +191,11 @@ void tst_HighScoreStore::storedTableIsKeptAsItIs()
 
     THighScoreForm form;
     LoadHighScores(form);
-    QStringList expected = defaultTable();
+    QStringList expected = TopTenTable::defaults();
     expected[0] = QStringLiteral("-1|  Piet \t|1");
     expected[1] = QStringLiteral("5|...|1");
     expected[2] = QStringLiteral("100|...|1");
-    QCOMPARE(table(form), expected);
+    QCOMPARE(TopTenTable::rows(form), expected);
 
     form.setCell(1, 4, QStringLiteral("Anna"));
     SaveHighScores(form);
@@ -345,12 +296,12 @@ void tst_HighScoreStore::readsRegeditUtf16File()
     {
         THighScoreForm form;
         LoadHighScores(form);
-        QCOMPARE(table(form), expected);
+        QCOMPARE(TopTenTable::rows(form), expected);
         SaveHighScores(form);
     }
     THighScoreForm form;
     LoadHighScores(form);
-    QCOMPARE(table(form), expected);
+    QCOMPARE(TopTenTable::rows(form), expected);
 }
 
 QTEST_MAIN(tst_HighScoreStore)

@@ -3,6 +3,7 @@
 #include "exception.h"
 #include "highscoreform.h"
 #include "scoreentry.h"
+#include "toptentable.h"
 
 #include <QTest>
 
@@ -24,32 +25,6 @@ public:
     void error(const QString &) override {}
     int execModal(QDialog *) override { return 0; }
 };
-
-// Rows "points|name|level", rank 1 first.
-void fill(THighScoreForm &form, const QStringList &rows)
-{
-    for (int row = 0; row < 10; ++row) {
-        const QStringList cells = rows[row].split(u'|');
-        for (int col = 0; col < 3; ++col)
-            form.setCell(col, row, cells[col]);
-    }
-}
-
-QStringList table(const THighScoreForm &form)
-{
-    QStringList rows;
-    for (int row = 0; row < 10; ++row)
-        rows << form.cell(0, row) + u'|' + form.cell(1, row) + u'|' + form.cell(2, row);
-    return rows;
-}
-
-QStringList defaultTable()
-{
-    QStringList rows;
-    for (int rank = 1; rank <= 10; ++rank)
-        rows << QStringLiteral("%1|...|1").arg(110 - 10 * rank);
-    return rows;
-}
 
 // A table with names n1 to n10 and the given points.
 QStringList named(const QList<int> &points)
@@ -107,8 +82,8 @@ void tst_ScoreEntry::entersAtItsRank_data()
     const QStringList equal = named({100, 90, 90, 80, 70, 60, 50, 40, 30, 20});
     const std::optional<QString> cancel;
 
-    QTest::newRow("equal to rank 10") << defaultTable() << "10" << "3" << std::optional<QString>("x") << QStringList()
-                                      << defaultTable();
+    QTest::newRow("equal to rank 10") << TopTenTable::defaults() << "10" << "3" << std::optional<QString>("x") << QStringList()
+                                      << TopTenTable::defaults();
     QTest::newRow("equal to a higher rank")
         << equal << "90" << "4" << std::optional<QString>("Bob") << QStringList{caption(4)}
         << QStringList{equal[0], equal[1], equal[2], "90|Bob|4", equal[3], equal[4], equal[5], equal[6], equal[7], equal[8]};
@@ -118,10 +93,10 @@ void tst_ScoreEntry::entersAtItsRank_data()
     lastReplaced[9] = QStringLiteral("21|Cy|2");
     QTest::newRow("only beats rank 10") << equal << "21" << "2" << std::optional<QString>("Cy") << QStringList{caption(10)}
                                         << lastReplaced;
-    QStringList second = defaultTable();
+    QStringList second = TopTenTable::defaults();
     second.insert(1, QStringLiteral("95|Dirk|2"));
     second.removeLast();
-    QTest::newRow("95 on the default table") << defaultTable() << "95" << "2" << std::optional<QString>("Dirk")
+    QTest::newRow("95 on the default table") << TopTenTable::defaults() << "95" << "2" << std::optional<QString>("Dirk")
                                              << QStringList{caption(2)} << second;
     const QStringList zeros = named({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     QTest::newRow("0 on a table of zeros") << zeros << "0" << "1" << std::optional<QString>("x") << QStringList() << zeros;
@@ -132,16 +107,16 @@ void tst_ScoreEntry::entersAtItsRank_data()
     QTest::newRow("0 above negative points") << negative << "0" << "1" << std::optional<QString>("Eva")
                                              << QStringList{caption(7)} << zeroEnters;
 
-    QStringList trimmed = defaultTable();
+    QStringList trimmed = TopTenTable::defaults();
     trimmed.insert(0, QStringLiteral("500|Fien de Vries|7"));
     trimmed.removeLast();
-    QTest::newRow("name trimmed") << defaultTable() << "500" << "7" << std::optional<QString>(" \t Fien de Vries \r\n")
+    QTest::newRow("name trimmed") << TopTenTable::defaults() << "500" << "7" << std::optional<QString>(" \t Fien de Vries \r\n")
                                   << QStringList{caption(1)} << trimmed;
     QStringList unnamed = trimmed;
     unnamed[0] = QStringLiteral("500||7");
-    QTest::newRow("blanks only") << defaultTable() << "500" << "7" << std::optional<QString>("   ") << QStringList{caption(1)}
+    QTest::newRow("blanks only") << TopTenTable::defaults() << "500" << "7" << std::optional<QString>("   ") << QStringList{caption(1)}
                                  << unnamed;
-    QTest::newRow("cancelled") << defaultTable() << "500" << "7" << cancel << QStringList{caption(1)} << unnamed;
+    QTest::newRow("cancelled") << TopTenTable::defaults() << "500" << "7" << cancel << QStringList{caption(1)} << unnamed;
 }
 
 void tst_ScoreEntry::entersAtItsRank()
@@ -154,11 +129,11 @@ void tst_ScoreEntry::entersAtItsRank()
     QFETCH(QStringList, after);
 
     THighScoreForm form;
-    fill(form, before);
+    TopTenTable::fill(form, before);
     m_dialogs.answer = answer;
     CheckScore(form, points, level);
     QCOMPARE(m_dialogs.prompts, prompts);
-    QCOMPARE(table(form), after);
+    QCOMPARE(TopTenTable::rows(form), after);
 }
 
 void tst_ScoreEntry::topTenRowConvertsEveryRow()
@@ -185,13 +160,13 @@ void tst_ScoreEntry::badTextChangesNothing()
 {
     QFETCH(QString, points);
     QFETCH(int, brokenRow);
-    QStringList before = defaultTable();
+    QStringList before = TopTenTable::defaults();
     if (brokenRow >= 0)
         before[brokenRow] = QStringLiteral("x|...|1");
     THighScoreForm form;
-    fill(form, before);
+    TopTenTable::fill(form, before);
     QVERIFY_THROWS_EXCEPTION(EConvertError, CheckScore(form, points, QStringLiteral("1")));
-    QCOMPARE(table(form), before);
+    QCOMPARE(TopTenTable::rows(form), before);
     QCOMPARE(m_dialogs.prompts, QStringList());
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "regformat.h"
+#include "storetestutil.h"
 
 #include <QFile>
 #include <QSettings>
@@ -7,6 +8,7 @@
 #include <QTest>
 
 using namespace Platform::RegFormat;
+using namespace StoreTest;
 
 namespace {
 
@@ -52,29 +54,6 @@ QByteArray dump(const std::optional<Document> &document)
 Document oneValue(const Value &value)
 {
     return {Key{TgKey, {value}}};
-}
-
-QByteArray utf16Le(const QString &text)
-{
-    QByteArray bytes("\xff\xfe");
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() & 0xff));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "exception.h"
 #include "registry.h"
+#include "storetestutil.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,37 +14,12 @@
 #endif
 
 using Platform::Registry;
+using namespace StoreTest;
 
 namespace {
 
 const QString TgKey = QStringLiteral("\\Software\\Corvane\\TwinGlimpse");
 const QByteArray Header = "Windows Registry Editor Version 5.00\n\n";
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// The message of the registry error that f raises.
-template<typename F>
-QString errorOf(F f)
-{
-    try {
-        f();
-    } catch (const ERegistryException &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 } // namespace
 
@@ -79,8 +55,7 @@ void tst_Registry::init()
 {
     m_config = std::make_unique<QTemporaryDir>();
     QVERIFY(m_config->isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
-    m_file = m_config->filePath(QStringLiteral("Corvane/TwinGlimpse.reg"));
+    m_file = useConfigFolder(*m_config);
 }
 
 void tst_Registry::cleanup()
@@ -154,7 +129,7 @@ void tst_Registry::reads()
     Registry registry;
     QVERIFY(registry.OpenKey(TgKey, false));
     QString result;
-    const QString error = errorOf([&] {
+    const QString error = errorOf<ERegistryException>([&] {
         result = integer ? QString::number(registry.ReadInteger(name)) : registry.ReadString(name);
     });
     QCOMPARE(error == u"<no error>" ? result : error, expected);
@@ -163,15 +138,15 @@ void tst_Registry::reads()
 void tst_Registry::writesNeedAnOpenKey()
 {
     Registry registry;
-    QCOMPARE(errorOf([&] { registry.WriteInteger(QStringLiteral("1.1"), 1); }), QStringLiteral("Failed to set data for '1.1'"));
-    QCOMPARE(errorOf([&] { registry.ReadInteger(QStringLiteral("1.1")); }), QStringLiteral("Failed to get data for '1.1'"));
+    QCOMPARE(errorOf<ERegistryException>([&] { registry.WriteInteger(QStringLiteral("1.1"), 1); }), QStringLiteral("Failed to set data for '1.1'"));
+    QCOMPARE(errorOf<ERegistryException>([&] { registry.ReadInteger(QStringLiteral("1.1")); }), QStringLiteral("Failed to get data for '1.1'"));
     QCOMPARE(registry.ReadString(QStringLiteral("1.2")), QString());
 
     // A key in a store that cannot be written is not opened, not even to read.
     writeAll(m_config->filePath(QStringLiteral("Corvane")), "not a folder");
     QVERIFY(!registry.OpenKey(TgKey, true));
     QVERIFY(!registry.OpenKey(TgKey, false));
-    QCOMPARE(errorOf([&] { registry.WriteString(QStringLiteral("1.2"), QString()); }), QStringLiteral("Failed to set data for '1.2'"));
+    QCOMPARE(errorOf<ERegistryException>([&] { registry.WriteString(QStringLiteral("1.2"), QString()); }), QStringLiteral("Failed to set data for '1.2'"));
     registry.CloseKey();
     QCOMPARE(readAll(m_config->filePath(QStringLiteral("Corvane"))), QByteArray("not a folder"));
 }
@@ -197,7 +172,7 @@ void tst_Registry::failedStoreRaisesAtCloseForTheFirstValue()
     rlimit tight = old;
     tight.rlim_cur = 160;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const QString error = errorOf([&] { registry.CloseKey(); });
+    const QString error = errorOf<ERegistryException>([&] { registry.CloseKey(); });
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
