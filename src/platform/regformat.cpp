@@ -5,6 +5,8 @@
 #include <QFileDevice>
 #include <QHash>
 #include <QStringDecoder>
+#include <QStringEncoder>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -15,7 +17,7 @@ namespace {
 const QLatin1StringView Header("Windows Registry Editor Version 5.00");
 // regedit's width for hex data: a line is broken once it reaches this many
 // characters (the continuation starts with two blanks).
-constexpr int HexLineWidth = 77;
+constexpr qsizetype HexLineWidth = 77;
 
 bool isBlank(QChar c)
 {
@@ -24,13 +26,11 @@ bool isBlank(QChar c)
 
 QStringView trimBlanks(QStringView s)
 {
-    qsizetype first = 0;
-    qsizetype last = s.size();
-    while (first < last && isBlank(s[first]))
-        ++first;
-    while (last > first && isBlank(s[last - 1]))
-        --last;
-    return s.mid(first, last - first);
+    while (!s.isEmpty() && isBlank(s.front()))
+        s = s.sliced(1);
+    while (!s.isEmpty() && isBlank(s.back()))
+        s.chop(1);
+    return s;
 }
 
 int hexDigit(QChar c)
@@ -48,16 +48,9 @@ int hexDigit(QChar c)
 // 1 to 8 hexadecimal digits.
 std::optional<std::uint32_t> parseHexNumber(QStringView s)
 {
-    if (s.isEmpty() || s.size() > 8)
+    if (s.isEmpty() || s.size() > 8 || std::any_of(s.begin(), s.end(), [](QChar c) { return hexDigit(c) < 0; }))
         return std::nullopt;
-    std::uint32_t n = 0;
-    for (QChar c : s) {
-        const int d = hexDigit(c);
-        if (d < 0)
-            return std::nullopt;
-        n = n << 4 | std::uint32_t(d);
-    }
-    return n;
+    return s.toUInt(nullptr, 16);
 }
 
 // Line breaks and nulls end a line or a quoted string, and an unpaired
@@ -65,57 +58,28 @@ std::optional<std::uint32_t> parseHexNumber(QStringView s)
 // go to the hex form.
 bool fitsQuoted(QStringView s)
 {
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == u'\0' || c == u'\r' || c == u'\n')
-            return false;
-        if (c.isHighSurrogate()) {
-            if (i + 1 == s.size() || !s[i + 1].isLowSurrogate())
-                return false;
-            ++i;
-        } else if (c.isLowSurrogate()) {
-            return false;
-        }
-    }
-    return true;
+    return s.isValidUtf16() && !s.contains(u'\0') && !s.contains(u'\r') && !s.contains(u'\n');
 }
 
-QString utf16FromBytes(QByteArrayView bytes, bool littleEndian)
+// Every code unit as it is, unpaired surrogates and byte-order marks included.
+QString fromUtf16(QByteArrayView bytes, QStringDecoder::Encoding encoding)
 {
-    QString text(bytes.size() / 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const auto lo = uchar(bytes[2 * i + (littleEndian ? 0 : 1)]);
-        const auto hi = uchar(bytes[2 * i + (littleEndian ? 1 : 0)]);
-        text[i] = QChar(char16_t(hi << 8 | lo));
-    }
-    return text;
+    return QStringDecoder(encoding, QStringDecoder::Flag::ConvertInitialBom).decode(bytes);
 }
 
-QByteArray utf16LeBytes(QStringView text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size() * 2);
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() & 0xff));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
-std::optional<QString> decodeFile(const QByteArray &data)
+std::optional<QString> decodeFile(QByteArrayView data)
 {
     if (data.startsWith("\xff\xfe") || data.startsWith("\xfe\xff")) {
         if (data.size() % 2 != 0)
             return std::nullopt;
-        return utf16FromBytes(QByteArrayView(data).sliced(2), data.startsWith("\xff\xfe"));
+        return fromUtf16(data.sliced(2), data.startsWith("\xff\xfe") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
     }
-    QByteArrayView body(data);
-    if (body.startsWith("\xef\xbb\xbf"))
-        body = body.sliced(3);
+    if (data.startsWith("\xef\xbb\xbf"))
+        data = data.sliced(3);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder(body);
+    QString text = decoder(data);
     // Only what encodes back to the same bytes was read without loss.
-    if (decoder.hasError() || text.toUtf8() != body.toByteArray())
+    if (decoder.hasError() || text.toUtf8() != data.toByteArray())
         return std::nullopt;
     return text;
 }
@@ -124,22 +88,15 @@ std::optional<QString> decodeFile(const QByteArray &data)
 // the backslash and the quote. Leaves pos after the closing quote.
 std::optional<QString> parseQuoted(QStringView s, qsizetype &pos)
 {
-    Q_ASSERT(s[pos] == u'"');
     QString out;
     for (++pos; pos < s.size(); ++pos) {
-        const QChar c = s[pos];
-        if (c == u'"') {
+        if (s[pos] == u'"') {
             ++pos;
             return out;
         }
-        if (c == u'\\') {
-            if (pos + 1 == s.size() || (s[pos + 1] != u'\\' && s[pos + 1] != u'"'))
-                return std::nullopt;
-            ++pos;
-            out.append(s[pos]);
-        } else {
-            out.append(c);
-        }
+        if (s[pos] == u'\\' && (++pos == s.size() || (s[pos] != u'\\' && s[pos] != u'"')))
+            return std::nullopt;
+        out.append(s[pos]);
     }
     return std::nullopt;
 }
@@ -148,21 +105,14 @@ std::optional<QString> parseQuoted(QStringView s, qsizetype &pos)
 std::optional<QByteArray> parseHexBytes(QStringView s)
 {
     QByteArray bytes;
-    s = trimBlanks(s);
-    if (s.isEmpty())
-        return bytes;
-    const auto parts = s.split(u',');
+    const auto parts = trimBlanks(s).split(u',');
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QStringView part = trimBlanks(parts[i]);
-        if (part.isEmpty() && i == parts.size() - 1 && i > 0)
-            break;
-        if (part.size() != 2)
+        if (part.isEmpty() && i == parts.size() - 1)
+            break; // nothing at all, or the comma at the end
+        if (part.size() != 2 || hexDigit(part[0]) < 0 || hexDigit(part[1]) < 0)
             return std::nullopt;
-        const int hi = hexDigit(part[0]);
-        const int lo = hexDigit(part[1]);
-        if (hi < 0 || lo < 0)
-            return std::nullopt;
-        bytes.append(char(hi << 4 | lo));
+        bytes.append(char(hexDigit(part[0]) << 4 | hexDigit(part[1])));
     }
     return bytes;
 }
@@ -175,13 +125,13 @@ std::optional<Value> parseData(const QString &name, QStringView data)
         auto text = parseQuoted(data, pos);
         if (!text || pos != data.size())
             return std::nullopt;
-        return Value::makeText(name, *text);
+        return Value{name, *text};
     }
     if (data.startsWith(u"dword:", Qt::CaseInsensitive)) {
         const auto n = parseHexNumber(data.sliced(6));
         if (!n)
             return std::nullopt;
-        return Value::makeDword(name, std::int32_t(*n));
+        return Value{name, std::int32_t(*n)};
     }
     if (!data.startsWith(u"hex", Qt::CaseInsensitive))
         return std::nullopt;
@@ -189,9 +139,7 @@ std::optional<Value> parseData(const QString &name, QStringView data)
     std::uint32_t type = RegBinary;
     if (data.startsWith(u'(')) {
         const qsizetype close = data.indexOf(u')');
-        if (close < 0)
-            return std::nullopt;
-        const auto n = parseHexNumber(data.sliced(1, close - 1));
+        const auto n = close < 0 ? std::nullopt : parseHexNumber(data.sliced(1, close - 1));
         if (!n)
             return std::nullopt;
         type = *n;
@@ -205,19 +153,10 @@ std::optional<Value> parseData(const QString &name, QStringView data)
     // regedit writes a text in hex form with its terminating null, and some
     // tools write dwords in hex form: both are read as what they are.
     if (type == RegSz && bytes->size() % 2 == 0 && bytes->endsWith(QByteArrayView("\0\0", 2)))
-        return Value::makeText(name, utf16FromBytes(QByteArrayView(*bytes).chopped(2), true));
-    if (type == RegDword && bytes->size() == 4) {
-        std::uint32_t n = 0;
-        for (int i = 3; i >= 0; --i)
-            n = n << 8 | uchar((*bytes)[i]);
-        return Value::makeDword(name, std::int32_t(n));
-    }
-    return Value::makeBinary(name, type, *bytes);
-}
-
-QString foldedName(const QString &name)
-{
-    return name.toCaseFolded();
+        return Value{name, fromUtf16(QByteArrayView(*bytes).chopped(2), QStringDecoder::Utf16LE)};
+    if (type == RegDword && bytes->size() == 4)
+        return Value{name, qFromLittleEndian<std::int32_t>(bytes->constData())};
+    return Value{name, Binary{type, *bytes}};
 }
 
 // Keeps the first appearance of a key or value and lets later data win.
@@ -229,77 +168,78 @@ public:
     {
     }
 
-    Key &key(const QString &path)
+    void openKey(const QString &path)
     {
-        const QString folded = foldedName(path);
-        auto it = m_keys.constFind(folded);
-        if (it == m_keys.constEnd()) {
+        const QString folded = path.toCaseFolded();
+        if (!m_keys.contains(folded)) {
+            m_keys.insert(folded, m_document.size());
             m_document.append(Key{path, {}});
-            m_values.append(QHash<QString, qsizetype>());
-            it = m_keys.insert(folded, m_document.size() - 1);
         }
-        m_current = *it;
-        return m_document[m_current];
+        m_current = m_keys.value(folded);
     }
 
-    // Into the key last returned by key().
+    // Into the key last opened.
     void setValue(Value value)
     {
-        Key &k = m_document[m_current];
-        QHash<QString, qsizetype> &index = m_values[m_current];
-        const QString folded = foldedName(value.name);
-        const auto it = index.constFind(folded);
-        if (it == index.constEnd()) {
-            index.insert(folded, k.values.size());
-            k.values.append(std::move(value));
+        QList<Value> &values = m_document[m_current].values;
+        const std::pair index(m_current, value.name.toCaseFolded());
+        const auto it = m_values.constFind(index);
+        if (it == m_values.constEnd()) {
+            m_values.insert(index, values.size());
+            values.append(std::move(value));
         } else {
-            value.name = k.values[*it].name;
-            k.values[*it] = std::move(value);
+            value.name = values[*it].name;
+            values[*it] = std::move(value);
         }
     }
 
 private:
     Document &m_document;
     QHash<QString, qsizetype> m_keys;
-    QList<QHash<QString, qsizetype>> m_values;
+    QHash<std::pair<qsizetype, QString>, qsizetype> m_values;
     qsizetype m_current = -1;
 };
 
-QString quoted(const QString &s)
+QString quoted(QString s)
 {
-    QString out;
-    out.reserve(s.size() + 2);
-    out.append(u'"');
-    for (QChar c : s) {
-        if (c == u'\\' || c == u'"')
-            out.append(u'\\');
-        out.append(c);
-    }
-    out.append(u'"');
-    return out;
+    s.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return u'"' + s + u'"';
 }
 
-// regedit's layout of hex data: continued with "\" once a line is full.
-void appendHex(QString &line, QString &out, const QByteArray &bytes)
+// regedit's layout of hex data: a line that reaches HexLineWidth after a
+// comma goes on, after a backslash, on the next line.
+void appendHex(QString &out, qsizetype lineStart, const QByteArray &bytes)
 {
-    qsizetype width = line.size();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        line.append(QString::asprintf("%02x", uint(uchar(bytes[i]))));
-        if (i == bytes.size() - 1)
+    const QString hex = QString::fromLatin1(bytes.toHex(','));
+    qsizetype width = out.size() - lineStart;
+    qsizetype pos = 0;
+    for (;;) {
+        // Whole "xx," groups up to the first one that reaches the width.
+        const qsizetype take = std::max<qsizetype>(1, (HexLineWidth - width + 2) / 3) * 3;
+        if (pos + take >= hex.size())
             break;
-        line.append(u',');
-        width += 3;
-        if (width >= HexLineWidth) {
-            out.append(line).append(u"\\\n");
-            line = QStringLiteral("  ");
-            width = line.size();
-        }
+        out.append(QStringView(hex).sliced(pos, take)).append(u"\\\n  ");
+        pos += take;
+        width = 2;
     }
+    out.append(QStringView(hex).sliced(pos));
 }
 
 bool isAsciiDigit(QChar c)
 {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// The run of digits at s[i], without leading zeros; leaves i after it.
+QStringView digitRun(QStringView s, qsizetype &i)
+{
+    const qsizetype start = i;
+    while (i < s.size() && isAsciiDigit(s[i]))
+        ++i;
+    QStringView run = s.sliced(start, i - start);
+    while (run.size() > 1 && run.front() == u'0')
+        run = run.sliced(1);
+    return run;
 }
 
 // Case-insensitive, with runs of digits compared as numbers.
@@ -309,36 +249,20 @@ int naturalCompare(QStringView a, QStringView b)
     qsizetype j = 0;
     while (i < a.size() && j < b.size()) {
         if (isAsciiDigit(a[i]) && isAsciiDigit(b[j])) {
-            const qsizetype si = i;
-            const qsizetype sj = j;
-            while (i < a.size() && isAsciiDigit(a[i]))
-                ++i;
-            while (j < b.size() && isAsciiDigit(b[j]))
-                ++j;
-            QStringView da = a.sliced(si, i - si);
-            QStringView db = b.sliced(sj, j - sj);
-            while (da.size() > 1 && da[0] == u'0')
-                da = da.sliced(1);
-            while (db.size() > 1 && db[0] == u'0')
-                db = db.sliced(1);
+            const QStringView da = digitRun(a, i);
+            const QStringView db = digitRun(b, j);
             if (da.size() != db.size())
                 return da.size() < db.size() ? -1 : 1;
             if (const int c = da.compare(db))
-                return c < 0 ? -1 : 1;
+                return c;
             continue;
         }
-        const char16_t ca = a[i].toCaseFolded().unicode();
-        const char16_t cb = b[j].toCaseFolded().unicode();
+        const char16_t ca = a[i++].toCaseFolded().unicode();
+        const char16_t cb = b[j++].toCaseFolded().unicode();
         if (ca != cb)
             return ca < cb ? -1 : 1;
-        ++i;
-        ++j;
     }
-    if (i < a.size())
-        return 1;
-    if (j < b.size())
-        return -1;
-    return 0;
+    return int(i < a.size()) - int(j < b.size());
 }
 
 bool pathLess(const Key &a, const Key &b)
@@ -363,20 +287,13 @@ bool nameLess(const Value &a, const Value &b)
     return a.name < b.name;
 }
 
-QString encodePath(const QString &path)
+// Between the registry's "\"-separated path and QSettings' "/"-separated groups.
+QString mapPath(const QString &path, QChar from, QChar to, QString (*mapSegment)(const QString &))
 {
-    QStringList segments = path.split(u'\\');
+    QStringList segments = path.split(from);
     for (QString &segment : segments)
-        segment = encodeSegment(segment);
-    return segments.join(u'/');
-}
-
-QString decodePath(const QString &group)
-{
-    QStringList segments = group.split(u'/');
-    for (QString &segment : segments)
-        segment = decodeSegment(segment);
-    return segments.join(u'\\');
+        segment = mapSegment(segment);
+    return segments.join(to);
 }
 
 bool readSettings(QIODevice &device, QSettings::SettingsMap &map)
@@ -413,48 +330,6 @@ bool writeSettings(QIODevice &device, const QSettings::SettingsMap &map)
 
 } // namespace
 
-Value Value::makeText(const QString &name, const QString &text)
-{
-    Value v;
-    v.name = name;
-    v.kind = Kind::Text;
-    v.text = text;
-    return v;
-}
-
-Value Value::makeDword(const QString &name, std::int32_t dword)
-{
-    Value v;
-    v.name = name;
-    v.kind = Kind::Dword;
-    v.dword = dword;
-    return v;
-}
-
-Value Value::makeBinary(const QString &name, std::uint32_t type, const QByteArray &bytes)
-{
-    Value v;
-    v.name = name;
-    v.kind = Kind::Binary;
-    v.binary = RegFormat::Binary{type, bytes};
-    return v;
-}
-
-bool operator==(const Value &a, const Value &b)
-{
-    if (a.name != b.name || a.kind != b.kind)
-        return false;
-    switch (a.kind) {
-    case Value::Kind::Text:
-        return a.text == b.text;
-    case Value::Kind::Dword:
-        return a.dword == b.dword;
-    case Value::Kind::Binary:
-        return a.binary == b.binary;
-    }
-    return false;
-}
-
 std::optional<Document> parse(const QByteArray &data)
 {
     const auto text = decodeFile(data);
@@ -487,7 +362,7 @@ std::optional<Document> parse(const QByteArray &data)
             const QString path = line.sliced(1, line.size() - 2).toString();
             if (!fitsQuoted(path))
                 return std::nullopt;
-            merger.key(path);
+            merger.openKey(path);
             inKey = true;
             continue;
         }
@@ -507,7 +382,7 @@ std::optional<Document> parse(const QByteArray &data)
         } else {
             return std::nullopt;
         }
-        QStringView rest = trimBlanks(line.sliced(pos));
+        const QStringView rest = trimBlanks(line.sliced(pos));
         if (!rest.startsWith(u'='))
             return std::nullopt;
         QString valueData = trimBlanks(rest.sliced(1)).toString();
@@ -530,8 +405,7 @@ std::optional<Document> parse(const QByteArray &data)
 
 std::optional<QByteArray> print(const Document &document)
 {
-    QString out;
-    out.append(Header).append(u"\n\n");
+    QString out = Header + QStringLiteral("\n\n");
     for (const Key &key : document) {
         if (!fitsQuoted(key.path))
             return std::nullopt;
@@ -539,29 +413,24 @@ std::optional<QByteArray> print(const Document &document)
         for (const Value &value : key.values) {
             if (!fitsQuoted(value.name))
                 return std::nullopt;
-            QString line = value.name.isEmpty() ? QStringLiteral("@") : quoted(value.name);
-            line.append(u'=');
-            switch (value.kind) {
-            case Value::Kind::Text:
-                if (fitsQuoted(value.text)) {
-                    line.append(quoted(value.text));
+            const qsizetype lineStart = out.size();
+            out.append(value.name.isEmpty() ? QStringLiteral("@") : quoted(value.name)).append(u'=');
+            if (const auto *text = std::get_if<QString>(&value.data)) {
+                if (fitsQuoted(*text)) {
+                    out.append(quoted(*text));
                 } else {
-                    line.append(u"hex(1):");
-                    appendHex(line, out, utf16LeBytes(value.text) + QByteArray(2, '\0'));
+                    out.append(u"hex(1):");
+                    QByteArray bytes = QStringEncoder(QStringEncoder::Utf16LE).encode(*text);
+                    appendHex(out, lineStart, bytes.append(2, '\0'));
                 }
-                break;
-            case Value::Kind::Dword:
-                line.append(QString::asprintf("dword:%08x", uint(std::uint32_t(value.dword))));
-                break;
-            case Value::Kind::Binary:
-                if (value.binary.type == RegBinary)
-                    line.append(u"hex:");
-                else
-                    line.append(QString::asprintf("hex(%x):", uint(value.binary.type)));
-                appendHex(line, out, value.binary.bytes);
-                break;
+            } else if (const auto *dword = std::get_if<std::int32_t>(&value.data)) {
+                out.append(QString::asprintf("dword:%08x", uint(*dword)));
+            } else {
+                const auto &binary = std::get<Binary>(value.data);
+                out.append(binary.type == RegBinary ? QStringLiteral("hex:") : QString::asprintf("hex(%x):", uint(binary.type)));
+                appendHex(out, lineStart, binary.bytes);
             }
-            out.append(line).append(u'\n');
+            out.append(u'\n');
         }
         out.append(u'\n');
     }
@@ -584,14 +453,9 @@ bool sameName(const QString &a, const QString &b)
 QString encodeSegment(const QString &name)
 {
     QString out;
-    out.reserve(name.size());
     for (QChar c : name) {
-        if (c == u'%')
-            out.append(u"%25");
-        else if (c == u'/')
-            out.append(u"%2F");
-        else if (c == u'\\')
-            out.append(u"%5C");
+        if (c == u'%' || c == u'/' || c == u'\\')
+            out.append(u'%').append(QString::number(c.unicode(), 16).toUpper());
         else
             out.append(c);
     }
@@ -601,18 +465,13 @@ QString encodeSegment(const QString &name)
 QString decodeSegment(const QString &segment)
 {
     QString out;
-    out.reserve(segment.size());
     for (qsizetype i = 0; i < segment.size(); ++i) {
-        if (segment[i] == u'%' && i + 2 < segment.size()) {
-            const int hi = hexDigit(segment[i + 1]);
-            const int lo = hexDigit(segment[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                out.append(QChar(char16_t(hi << 4 | lo)));
-                i += 2;
-                continue;
-            }
+        if (segment[i] == u'%' && i + 2 < segment.size() && hexDigit(segment[i + 1]) >= 0 && hexDigit(segment[i + 2]) >= 0) {
+            out.append(QChar(char16_t(hexDigit(segment[i + 1]) << 4 | hexDigit(segment[i + 2]))));
+            i += 2;
+        } else {
+            out.append(segment[i]);
         }
-        out.append(segment[i]);
     }
     return out;
 }
@@ -636,23 +495,10 @@ QSettings::SettingsMap toSettingsMap(const Document &document)
 {
     QSettings::SettingsMap map;
     for (const Key &key : document) {
-        const QString group = encodePath(key.path) + u'/';
+        const QString group = mapPath(key.path, u'\\', u'/', encodeSegment) + u'/';
         map.insert(group + keyMarker(), QString());
-        for (const Value &value : key.values) {
-            QVariant data;
-            switch (value.kind) {
-            case Value::Kind::Text:
-                data = value.text;
-                break;
-            case Value::Kind::Dword:
-                data = int(value.dword);
-                break;
-            case Value::Kind::Binary:
-                data = QVariant::fromValue(value.binary);
-                break;
-            }
-            map.insert(group + encodeValueName(value.name), data);
-        }
+        for (const Value &value : key.values)
+            map.insert(group + encodeValueName(value.name), std::visit([](const auto &data) { return QVariant::fromValue(data); }, value.data));
     }
     return map;
 }
@@ -664,28 +510,21 @@ std::optional<Document> fromSettingsMap(const QSettings::SettingsMap &map)
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
         const qsizetype slash = it.key().lastIndexOf(u'/');
         const QString last = it.key().sliced(slash + 1);
-        merger.key(decodePath(slash < 0 ? QString() : it.key().first(slash)));
+        merger.openKey(mapPath(slash < 0 ? QString() : it.key().first(slash), u'/', u'\\', decodeSegment));
         if (last == keyMarker())
             continue;
         const QString name = decodeValueName(last);
         const QVariant &data = it.value();
-        switch (data.typeId()) {
-        case QMetaType::Int:
-            merger.setValue(Value::makeDword(name, std::int32_t(data.toInt())));
-            break;
-        case QMetaType::UInt:
-            merger.setValue(Value::makeDword(name, std::int32_t(data.toUInt())));
-            break;
-        case QMetaType::QString:
-            merger.setValue(Value::makeText(name, data.toString()));
-            break;
-        default:
-            if (data.metaType() != QMetaType::fromType<RegFormat::Binary>())
-                return std::nullopt;
-            const auto binary = data.value<RegFormat::Binary>();
-            merger.setValue(Value::makeBinary(name, binary.type, binary.bytes));
-            break;
-        }
+        if (data.typeId() == QMetaType::Int)
+            merger.setValue(Value{name, std::int32_t(data.toInt())});
+        else if (data.typeId() == QMetaType::UInt)
+            merger.setValue(Value{name, std::int32_t(data.toUInt())});
+        else if (data.typeId() == QMetaType::QString)
+            merger.setValue(Value{name, data.toString()});
+        else if (data.metaType() == QMetaType::fromType<Binary>())
+            merger.setValue(Value{name, data.value<Binary>()});
+        else
+            return std::nullopt;
     }
     return sorted(std::move(document));
 }

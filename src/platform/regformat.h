@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <variant>
 
 // The Windows registry export format ("Windows Registry Editor Version 5.00"),
 // used where there is no registry: the high-score key lives in such a file.
@@ -18,13 +19,10 @@ namespace Platform::RegFormat {
 
 // Registry value types as their numbers appear in "hex(N):".
 enum : std::uint32_t {
-    RegNone = 0,
     RegSz = 1,
     RegExpandSz = 2,
     RegBinary = 3,
     RegDword = 4,
-    RegMultiSz = 7,
-    RegQword = 11,
 };
 
 // Data of any type other than text and dword, kept byte for byte.
@@ -39,19 +37,11 @@ struct Binary
 
 struct Value
 {
-    enum class Kind { Text, Dword, Binary };
-
     QString name; // empty for the key's default value, "@" in the file
-    Kind kind = Kind::Text;
-    QString text; // Kind::Text: exactly what the value holds, nulls included
-    std::int32_t dword = 0; // Kind::Dword: ffffffff is -1
-    RegFormat::Binary binary; // Kind::Binary
+    // A text exactly as held (nulls included), a dword (ffffffff is -1), or other data.
+    std::variant<QString, std::int32_t, Binary> data;
 
-    static Value makeText(const QString &name, const QString &text);
-    static Value makeDword(const QString &name, std::int32_t dword);
-    static Value makeBinary(const QString &name, std::uint32_t type, const QByteArray &bytes);
-
-    friend bool operator==(const Value &a, const Value &b);
+    friend bool operator==(const Value &a, const Value &b) { return a.name == b.name && a.data == b.data; }
     friend bool operator!=(const Value &a, const Value &b) { return !(a == b); }
 };
 

@@ -34,17 +34,13 @@ QByteArray dump(const std::optional<Document> &document)
         out.append(u'[').append(escaped(key.path)).append(QStringLiteral("]\n"));
         for (const Value &v : key.values) {
             out.append(escaped(v.name)).append(u'=');
-            switch (v.kind) {
-            case Value::Kind::Text:
-                out.append(QStringLiteral("text:")).append(escaped(v.text));
-                break;
-            case Value::Kind::Dword:
-                out.append(QStringLiteral("dword:")).append(QString::number(v.dword));
-                break;
-            case Value::Kind::Binary:
-                out.append(QStringLiteral("binary(%1):").arg(v.binary.type)).append(QString::fromLatin1(v.binary.bytes.toHex(',')));
-                break;
-            }
+            if (const auto *text = std::get_if<QString>(&v.data))
+                out.append(QStringLiteral("text:")).append(escaped(*text));
+            else if (const auto *dword = std::get_if<std::int32_t>(&v.data))
+                out.append(QStringLiteral("dword:")).append(QString::number(*dword));
+            else
+                out.append(QStringLiteral("binary(%1):").arg(std::get<Binary>(v.data).type))
+                    .append(QString::fromLatin1(std::get<Binary>(v.data).bytes.toHex(',')));
             out.append(u'\n');
         }
     }
@@ -82,14 +78,14 @@ void tst_RegFormat::printsRegeditLayout()
         blob.append(char(i));
     const Document document{
         Key{TgKey,
-            {Value::makeText(QString(), QStringLiteral("standaard")),
-             Value::makeDword(QStringLiteral("1.1"), 100),
-             Value::makeText(QStringLiteral("1.2"), QStringLiteral("Jan \"de\" \\Man")),
-             Value::makeDword(QStringLiteral("2.1"), -1),
-             Value::makeText(QStringLiteral("2.2"), QStringLiteral("a\r\nb")),
-             Value::makeBinary(QStringLiteral("Blob"), RegBinary, blob),
-             Value::makeBinary(QStringLiteral("Leeg"), RegNone, QByteArray()),
-             Value::makeBinary(QStringLiteral("Pad"), RegExpandSz, QByteArray("%\0\0\0", 4))}},
+            {Value{QString(), QStringLiteral("standaard")},
+             Value{QStringLiteral("1.1"), 100},
+             Value{QStringLiteral("1.2"), QStringLiteral("Jan \"de\" \\Man")},
+             Value{QStringLiteral("2.1"), -1},
+             Value{QStringLiteral("2.2"), QStringLiteral("a\r\nb")},
+             Value{QStringLiteral("Blob"), Binary{RegBinary, blob}},
+             Value{QStringLiteral("Leeg"), Binary{0 /* none */, QByteArray()}},
+             Value{QStringLiteral("Pad"), Binary{RegExpandSz, QByteArray("%\0\0\0", 4)}}}},
         Key{QStringLiteral("HKEY_CURRENT_USER\\Software\\Leeg"), {}},
     };
     const QByteArray expected = "Windows Registry Editor Version 5.00\n"
@@ -114,7 +110,7 @@ void tst_RegFormat::printsRegeditLayout()
 void tst_RegFormat::roundTrip_data()
 {
     QTest::addColumn<Document>("document");
-    const auto text = [](const QString &t) { return oneValue(Value::makeText(QStringLiteral("1.2"), t)); };
+    const auto text = [](const QString &t) { return oneValue(Value{QStringLiteral("1.2"), t}); };
     QTest::newRow("empty text") << text(QString());
     QTest::newRow("quotes and backslashes") << text(QStringLiteral("\"\\\\\"x\\"));
     QTest::newRow("blanks kept") << text(QStringLiteral("  Piet \t"));
@@ -126,15 +122,15 @@ void tst_RegFormat::roundTrip_data()
     QTest::newRow("unpaired surrogates") << text(QString(QChar(0xd800)).append(u'x').append(QChar(0xdc00)));
     QTest::newRow("255 characters") << text(QString(255, u'é'));
     QTest::newRow("long with line breaks") << text(QString(300, u'\n'));
-    QTest::newRow("dword lowest") << oneValue(Value::makeDword(QStringLiteral("1.1"), std::numeric_limits<std::int32_t>::min()));
-    QTest::newRow("dword -1") << oneValue(Value::makeDword(QStringLiteral("1.1"), -1));
-    QTest::newRow("default value") << oneValue(Value::makeText(QString(), QStringLiteral("x")));
-    QTest::newRow("awkward name") << oneValue(Value::makeDword(QStringLiteral("@ \"a\\b\" /%25 %"), 1));
-    QTest::newRow("name @") << oneValue(Value::makeDword(QStringLiteral("@"), 1));
-    QTest::newRow("multi-string") << oneValue(Value::makeBinary(QStringLiteral("m"), RegMultiSz, QByteArray("a\0\0\0\0\0", 6)));
-    QTest::newRow("qword") << oneValue(Value::makeBinary(QStringLiteral("q"), RegQword, QByteArray(8, '\xff')));
-    QTest::newRow("odd text bytes") << oneValue(Value::makeBinary(QStringLiteral("o"), RegSz, QByteArray("a\0b", 3)));
-    QTest::newRow("large type") << oneValue(Value::makeBinary(QStringLiteral("t"), 0xffff0011u, QByteArray(100, 'x')));
+    QTest::newRow("dword lowest") << oneValue(Value{QStringLiteral("1.1"), std::numeric_limits<std::int32_t>::min()});
+    QTest::newRow("dword -1") << oneValue(Value{QStringLiteral("1.1"), -1});
+    QTest::newRow("default value") << oneValue(Value{QString(), QStringLiteral("x")});
+    QTest::newRow("awkward name") << oneValue(Value{QStringLiteral("@ \"a\\b\" /%25 %"), 1});
+    QTest::newRow("name @") << oneValue(Value{QStringLiteral("@"), 1});
+    QTest::newRow("multi-string") << oneValue(Value{QStringLiteral("m"), Binary{7, QByteArray("a\0\0\0\0\0", 6)}});
+    QTest::newRow("qword") << oneValue(Value{QStringLiteral("q"), Binary{11, QByteArray(8, '\xff')}});
+    QTest::newRow("odd text bytes") << oneValue(Value{QStringLiteral("o"), Binary{RegSz, QByteArray("a\0b", 3)}});
+    QTest::newRow("large type") << oneValue(Value{QStringLiteral("t"), Binary{0xffff0011u, QByteArray(100, 'x')}});
     QTest::newRow("keys only") << Document{Key{QStringLiteral("HKEY_CURRENT_USER\\a]b[ c"), {}}, Key{QStringLiteral("HKEY_USERS"), {}}};
     QTest::newRow("nothing") << Document();
 }
@@ -163,11 +159,11 @@ void tst_RegFormat::readsRegeditUtf16File()
         "\"Vier\"=hex(4):01,00,00,80\r\n"
         "\r\n");
     const Document expected{Key{TgKey,
-                                {Value::makeDword(QStringLiteral("1.1"), 10),
-                                 Value::makeText(QStringLiteral("1.2"), QStringLiteral("Zoë \U0001F600")),
-                                 Value::makeBinary(QStringLiteral("Pad"), RegExpandSz, QByteArray("%\0A\0\0\0", 6)),
-                                 Value::makeText(QStringLiteral("Naam"), QStringLiteral("A\n")),
-                                 Value::makeDword(QStringLiteral("Vier"), std::int32_t(0x80000001u))}}};
+                                {Value{QStringLiteral("1.1"), 10},
+                                 Value{QStringLiteral("1.2"), QStringLiteral("Zoë \U0001F600")},
+                                 Value{QStringLiteral("Pad"), Binary{RegExpandSz, QByteArray("%\0A\0\0\0", 6)}},
+                                 Value{QStringLiteral("Naam"), QStringLiteral("A\n")},
+                                 Value{QStringLiteral("Vier"), std::int32_t(0x80000001u)}}}};
     QCOMPARE(dump(parse(utf16Le(text))), dump(expected));
     QCOMPARE(dump(parse("\xef\xbb\xbf" + text.toUtf8())), dump(expected));
 }
@@ -182,8 +178,8 @@ void tst_RegFormat::mergesRepeatedNamesIgnoringCase()
                             "[hkey_current_user\\software\\corvane\\twinglimpse]\n"
                             "\"NAAM\"=dword:00000002\n";
     const Document expected{Key{TgKey,
-                                {Value::makeDword(QStringLiteral("Naam"), 2),
-                                 Value::makeDword(QStringLiteral("1.1"), 1)}}};
+                                {Value{QStringLiteral("Naam"), 2},
+                                 Value{QStringLiteral("1.1"), 1}}}};
     QCOMPARE(dump(parse(file)), dump(expected));
 }
 
@@ -231,9 +227,9 @@ void tst_RegFormat::sortsNamesAsAPersonWould()
         Key{QStringLiteral("HKEY_CURRENT_USER\\Software\\A\\z"), {}},
         Key{QStringLiteral("HKEY_CURRENT_USER\\Software\\a b"), {}},
         Key{QStringLiteral("HKEY_CURRENT_USER\\Software\\A"),
-            {Value::makeDword(QStringLiteral("10.1"), 0), Value::makeDword(QStringLiteral("2.1"), 0),
-             Value::makeDword(QStringLiteral("b"), 0), Value::makeDword(QString(), 0),
-             Value::makeDword(QStringLiteral("1.2"), 0), Value::makeDword(QStringLiteral("A"), 0)}},
+            {Value{QStringLiteral("10.1"), 0}, Value{QStringLiteral("2.1"), 0},
+             Value{QStringLiteral("b"), 0}, Value{QString(), 0},
+             Value{QStringLiteral("1.2"), 0}, Value{QStringLiteral("A"), 0}}},
     };
     QCOMPARE(dump(sorted(document)),
              QByteArray("[HKEY_CURRENT_USER\\u005cSoftware\\u005cA]\n"

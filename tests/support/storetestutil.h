@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,12 +33,7 @@ inline void writeAll(const QString &path, const QByteArray &bytes)
 // text as regedit on Windows writes it: UTF-16LE behind a byte-order mark.
 inline QByteArray utf16Le(const QString &text)
 {
-    QByteArray bytes("\xff\xfe");
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() & 0xff));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
+    return QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom).encode(text);
 }
 
 // The message of the error of type E that f raises.
