@@ -4,6 +4,8 @@
 // directly and through the QSettings keys.
 #include "regformat.h"
 
+#include <QHashSeed>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +24,14 @@ void check(bool condition, const char *what)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // The same input takes the same paths in every process, so that a run
+    // from a fixed seed repeats and a finding reproduces.
+    QHashSeed::setDeterministicGlobalSeed();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
