@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -165,6 +166,7 @@ void tst_RegFormat::readsRegeditUtf16File()
                                  Value{QStringLiteral("Naam"), QStringLiteral("A\n")},
                                  Value{QStringLiteral("Vier"), std::int32_t(0x80000001u)}}}};
     QCOMPARE(dump(parse(utf16Le(text))), dump(expected));
+    QCOMPARE(dump(parse(QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom).encode(text))), dump(expected));
     QCOMPARE(dump(parse("\xef\xbb\xbf" + text.toUtf8())), dump(expected));
 }
 
