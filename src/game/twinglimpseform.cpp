@@ -13,14 +13,13 @@
 #include "highscoreform.h"
 #include "highscorestore.h"
 #include "imagecontrol.h"
+#include "placement.h"
 #include "scoreentry.h"
 #include "timer.h"
 
 #include <QMenuBar>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QRandomGenerator>
-#include <QScreen>
 
 #include <algorithm>
 #include <limits>
@@ -54,7 +53,7 @@ TTwinGlimpseForm::TTwinGlimpseForm(QWidget *parent)
     createStatusPanels();
     connectCommands();
     setClientHeight(ClientHeight);
-    centreOnScreen();
+    Platform::centreWindow(this);
     Platform::setMainForm(this);
     HandleFormCreate();
 }
@@ -111,15 +110,6 @@ void TTwinGlimpseForm::setClientHeight(int height)
     const int menuHeight = menuBar()->heightForWidth(ClientWidth + 2 * BorderWidth);
     setFixedSize(ClientWidth + 2 * BorderWidth,
                  std::max(menuHeight, menuBar()->sizeHint().height()) + height + 2 * BorderWidth);
-}
-
-void TTwinGlimpseForm::centreOnScreen()
-{
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
 }
 
 QString TTwinGlimpseForm::panelText(int index) const

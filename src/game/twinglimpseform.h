@@ -56,7 +56,6 @@ private:
     void buildBoard();
     void setIdleState();
     void setClientHeight(int height);
-    void centreOnScreen();
 
     void ShowBackside(Platform::ImageControl *card);
     void ShowPicture(Platform::ImageControl *card);
