@@ -46,6 +46,9 @@ TTwinGlimpseForm::TTwinGlimpseForm(QWidget *parent)
     , ui(std::make_unique<Ui::TTwinGlimpseForm>())
 {
     ui->setupUi(this);
+    // A progress bar leaves out repaints of changes smaller than its chunk,
+    // which would draw only every other tick of the time bar.
+    connect(ui->TimeProgressBar, &QProgressBar::valueChanged, ui->TimeProgressBar, qOverload<>(&QWidget::update));
     // Fixed single border: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

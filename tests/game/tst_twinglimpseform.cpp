@@ -51,6 +51,8 @@ private Q_SLOTS:
     void levelCommandDropsOldGame_data();
     void levelCommandDropsOldGame();
     void newDealAcceptsLastFirstCard();
+    void timeBarDrawnAtEveryStep_data();
+    void timeBarDrawnAtEveryStep();
 
 private:
     QAction *levelItem(int level) const;
@@ -653,6 +655,53 @@ void tst_TwinGlimpseForm::newDealAcceptsLastFirstCard()
     click(lastFirst);
     QVERIFY(faceUp(lastFirst));
     QCOMPARE(m_form->LastCard, lastFirst->tag());
+}
+
+namespace {
+
+// Counts the paint events that reach one widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+void tst_TwinGlimpseForm::timeBarDrawnAtEveryStep_data()
+{
+    QTest::addColumn<bool>("turnBack");
+    QTest::newRow("play tick") << false;
+    QTest::newRow("turned-back pair") << true;
+}
+
+void tst_TwinGlimpseForm::timeBarDrawnAtEveryStep()
+{
+    QFETCH(bool, turnBack);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    startGame(1);
+    endPreview();
+    m_form->GameTimer->setEnabled(false); // the test makes the ticks
+    PaintCounter paints(timeBar());
+    QCoreApplication::processEvents();
+    for (int step = 0; step < 6; ++step) {
+        paints.count = 0;
+        if (turnBack) {
+            wrongPairOn();
+            m_form->HandleCardTimer(nullptr);
+        } else {
+            m_form->HandleGameTimer(nullptr);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(paints.count > 0, qPrintable(QStringLiteral("not drawn at %1").arg(timeBar()->value())), 1000);
+    }
 }
 
 QTEST_MAIN(tst_TwinGlimpseForm)
