@@ -110,9 +110,23 @@ void TTwinGlimpseForm::connectCommands()
 void TTwinGlimpseForm::setClientHeight(int height)
 {
     ui->MainPanel->setFixedSize(ClientWidth, height);
+    dockBottomBars();
     const int menuHeight = menuBar()->heightForWidth(ClientWidth + 2 * BorderWidth);
     setFixedSize(ClientWidth + 2 * BorderWidth,
                  std::max(menuHeight, menuBar()->sizeHint().height()) + height + 2 * BorderWidth);
+}
+
+void TTwinGlimpseForm::dockBottomBars()
+{
+    // Docked to the bottom edge from the lowest up; a hidden bar gives up its rows.
+    int bottom = ui->MainPanel->height();
+    const QList<QWidget *> bars{ui->StatusBar, ui->Panel1, ui->TimeProgressBar};
+    for (QWidget *bar : bars) {
+        if (bar->isHidden())
+            continue;
+        bottom -= bar->height();
+        bar->setGeometry(0, bottom, ui->MainPanel->width(), bar->height());
+    }
 }
 
 QString TTwinGlimpseForm::panelText(int index) const

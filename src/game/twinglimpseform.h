@@ -56,6 +56,7 @@ private:
     void buildBoard();
     void setIdleState();
     void setClientHeight(int height);
+    void dockBottomBars();
 
     void ShowBackside(Platform::ImageControl *card);
     void ShowPicture(Platform::ImageControl *card);

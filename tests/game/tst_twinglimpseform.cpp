@@ -53,6 +53,7 @@ private Q_SLOTS:
     void newDealAcceptsLastFirstCard();
     void timeBarDrawnAtEveryStep_data();
     void timeBarDrawnAtEveryStep();
+    void barsStayDockedToTheBottom();
 
 private:
     QAction *levelItem(int level) const;
@@ -702,6 +703,19 @@ void tst_TwinGlimpseForm::timeBarDrawnAtEveryStep()
         }
         QTRY_VERIFY2_WITH_TIMEOUT(paints.count > 0, qPrintable(QStringLiteral("not drawn at %1").arg(timeBar()->value())), 1000);
     }
+}
+
+void tst_TwinGlimpseForm::barsStayDockedToTheBottom()
+{
+    // Practice hides the time bar and the status bar: the spacer moves down to the edge.
+    startGame(0);
+    QCOMPARE(m_form->ui->MainPanel->height(), 335);
+    QCOMPARE(m_form->ui->Panel1->geometry(), QRect(0, 330, 468, 5));
+    startGame(1);
+    QCOMPARE(m_form->ui->MainPanel->height(), 369);
+    QCOMPARE(m_form->ui->StatusBar->geometry(), QRect(0, 350, 468, 19));
+    QCOMPARE(m_form->ui->Panel1->geometry(), QRect(0, 345, 468, 5));
+    QCOMPARE(timeBar()->geometry(), QRect(0, 330, 468, 15));
 }
 
 QTEST_MAIN(tst_TwinGlimpseForm)
