@@ -294,9 +294,14 @@ void TTwinGlimpseForm::HandleGameTimer(QObject *)
             CardTimer->setEnabled(false);
             GameOver = true;
             Platform::dialogs().information(GameRules::gameOverMessage());
+            // A quit from outside ended the message: the program ends at once.
+            if (m_closing)
+                return;
             if (Procentmore != 0) {
                 const std::int64_t bonus = GameRules::startLevelBonus(Punten, Procentmore);
                 Platform::dialogs().information(GameRules::bonusMessage(Procentmore, Punten, bonus));
+                if (m_closing)
+                    return;
                 Punten = std::int32_t(std::min<std::int64_t>(Punten + bonus, std::numeric_limits<std::int32_t>::max()));
             }
         }
@@ -370,6 +375,8 @@ void TTwinGlimpseForm::ChangeEventExecute()
     bar->setPanelText(LevelPanel, IntToStr(Level));
     if (GameOver && !Ingame) {
         CheckScoreExecute(this);
+        if (m_closing)
+            return;
         HandleViewHighscore(nullptr);
     }
 }
@@ -377,7 +384,7 @@ void TTwinGlimpseForm::ChangeEventExecute()
 void TTwinGlimpseForm::CheckScoreExecute(QObject *)
 {
     if (HighScoreForm)
-        CheckScore(*HighScoreForm, panelText(PointsPanel), panelText(LevelPanel));
+        CheckScore(*HighScoreForm, panelText(PointsPanel), panelText(LevelPanel), [this] { return m_closing; });
 }
 
 void TTwinGlimpseForm::HandleViewHighscore(QObject *)
@@ -393,8 +400,11 @@ void TTwinGlimpseForm::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
     // Closing the main window ends the program from any state, also while a
     // modal window of ours is open (it would otherwise keep the program alive).
-    if (event->isAccepted())
+    // That ends the nested loops too; what runs on after them must stop.
+    if (event->isAccepted()) {
+        m_closing = true;
         QCoreApplication::quit();
+    }
 }
 
 void TTwinGlimpseForm::HandleExit(QObject *)

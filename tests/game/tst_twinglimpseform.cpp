@@ -4,6 +4,7 @@
 #include "gamerules.h"
 #include "imagecontrol.h"
 #include "timer.h"
+#include "toptentable.h"
 #include "twinglimpseform.h"
 #include "ui_twinglimpseform.h"
 
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void timeBarDrawnAtEveryStep_data();
     void timeBarDrawnAtEveryStep();
     void barsStayDockedToTheBottom();
+    void outsideQuitAtGameEnd_data();
+    void outsideQuitAtGameEnd();
 
 private:
     QAction *levelItem(int level) const;
@@ -716,6 +719,44 @@ void tst_TwinGlimpseForm::barsStayDockedToTheBottom()
     QCOMPARE(m_form->ui->StatusBar->geometry(), QRect(0, 350, 468, 19));
     QCOMPARE(m_form->ui->Panel1->geometry(), QRect(0, 345, 468, 5));
     QCOMPARE(timeBar()->geometry(), QRect(0, 330, 468, 15));
+}
+
+void tst_TwinGlimpseForm::outsideQuitAtGameEnd_data()
+{
+    QTest::addColumn<QString>("during");
+    QTest::addColumn<QStringList>("messages");
+    const QString gameOver = QStringLiteral(" G a m e   o v e r ! ");
+    QTest::newRow("game-over message") << "game over" << QStringList{gameOver};
+    QTest::newRow("bonus message") << "bonus" << QStringList{gameOver, QStringLiteral("Start niveau bonus 10%\n\r\n\rPunten : 1234\n\rBonus : 123\n\rTotaal : 1357")};
+    QTest::newRow("name prompt") << "name" << QStringList{gameOver, QStringLiteral("Start niveau bonus 10%\n\r\n\rPunten : 1234\n\rBonus : 123\n\rTotaal : 1357")};
+}
+
+void tst_TwinGlimpseForm::outsideQuitAtGameEnd()
+{
+    QFETCH(QString, during);
+    QFETCH(QStringList, messages);
+    const QStringList tableBefore = TopTenTable::rows(*m_form->HighScoreForm);
+    startGame(10);
+    endPreview();
+    m_form->Punten = 1234;
+    // The window closes (SIGTERM, end of session) while the box is open.
+    m_dialogs->onInformation = [&](const QString &text) {
+        if ((during == QLatin1String("game over") && text.contains(QLatin1String("G a m e")))
+            || (during == QLatin1String("bonus") && text.contains(QLatin1String("bonus"))))
+            m_form->close();
+    };
+    m_dialogs->onInputBox = [&] {
+        if (during == QLatin1String("name"))
+            m_form->close();
+    };
+    m_dialogs->answers << QStringLiteral("Anna");
+    timeBar()->setValue(1);
+    m_form->HandleGameTimer(nullptr);
+    QVERIFY(m_form->GameOver);
+    QCOMPARE(m_dialogs->messages, messages);
+    QCOMPARE(m_dialogs->inputCaptions.size(), during == QLatin1String("name") ? 1 : 0);
+    QCOMPARE(TopTenTable::rows(*m_form->HighScoreForm), tableBefore);
+    QVERIFY(m_dialogs->modalShown.isEmpty());
 }
 
 QTEST_MAIN(tst_TwinGlimpseForm)
