@@ -9,6 +9,7 @@
 #include "ui_twinglimpseform.h"
 
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSet>
 #include <QTemporaryDir>
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void barsStayDockedToTheBottom();
     void outsideQuitAtGameEnd_data();
     void outsideQuitAtGameEnd();
+    void destroyReleasesTheTopTenWindow();
 
 private:
     QAction *levelItem(int level) const;
@@ -757,6 +759,16 @@ void tst_TwinGlimpseForm::outsideQuitAtGameEnd()
     QCOMPARE(m_dialogs->inputCaptions.size(), during == QLatin1String("name") ? 1 : 0);
     QCOMPARE(TopTenTable::rows(*m_form->HighScoreForm), tableBefore);
     QVERIFY(m_dialogs->modalShown.isEmpty());
+}
+
+void tst_TwinGlimpseForm::destroyReleasesTheTopTenWindow()
+{
+    const QPointer<QWidget> topTen = m_form->HighScoreForm;
+    QVERIFY(topTen);
+    QVERIFY(!topTen->parent());
+    m_form.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!topTen);
 }
 
 QTEST_MAIN(tst_TwinGlimpseForm)
