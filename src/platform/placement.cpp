@@ -37,7 +37,7 @@ QPoint place(QWidget *window, const QWidget *over)
     if (!screen)
         return window->pos();
     const QRect work = screen->availableGeometry();
-    const QRect outer = over ? over->frameGeometry() : work;
+    const QRect outer = over ? over->geometry().marginsAdded(frameMargins(over)) : work;
     const QSize own = window->size().grownBy(frameMargins(window));
     const QPoint at(std::max(outer.left() + (outer.width() - own.width()) / 2, work.left()),
                     std::max(outer.top() + (outer.height() - own.height()) / 2, work.top()));
