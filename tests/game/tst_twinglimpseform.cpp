@@ -706,7 +706,8 @@ void tst_TwinGlimpseForm::timeBarDrawnAtEveryStep()
         } else {
             m_form->HandleGameTimer(nullptr);
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(paints.count > 0, qPrintable(QStringLiteral("not drawn at %1").arg(timeBar()->value())), 1000);
+        QTRY_VERIFY2_WITH_TIMEOUT(paints.count > 0,
+                                  qPrintable(QStringLiteral("not drawn at %1").arg(timeBar()->value())), 1000);
     }
 }
 
@@ -728,9 +729,10 @@ void tst_TwinGlimpseForm::outsideQuitAtGameEnd_data()
     QTest::addColumn<QString>("during");
     QTest::addColumn<QStringList>("messages");
     const QString gameOver = QStringLiteral(" G a m e   o v e r ! ");
+    const QString bonus = QStringLiteral("Start niveau bonus 10%\n\r\n\rPunten : 1234\n\rBonus : 123\n\rTotaal : 1357");
     QTest::newRow("game-over message") << "game over" << QStringList{gameOver};
-    QTest::newRow("bonus message") << "bonus" << QStringList{gameOver, QStringLiteral("Start niveau bonus 10%\n\r\n\rPunten : 1234\n\rBonus : 123\n\rTotaal : 1357")};
-    QTest::newRow("name prompt") << "name" << QStringList{gameOver, QStringLiteral("Start niveau bonus 10%\n\r\n\rPunten : 1234\n\rBonus : 123\n\rTotaal : 1357")};
+    QTest::newRow("bonus message") << "bonus" << QStringList{gameOver, bonus};
+    QTest::newRow("name prompt") << "name" << QStringList{gameOver, bonus};
 }
 
 void tst_TwinGlimpseForm::outsideQuitAtGameEnd()
