@@ -11,6 +11,7 @@
 #include "exception.h"
 #include "formlayout.h"
 #include "guard.h"
+#include "placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -352,11 +353,7 @@ void ShowAbout(int StartYear)
         eggs->FillInfo(AboutSettings::SiteUrl(), AboutSettings::SoftwareUrl(), frmAbout->UrlAppName);
 
     frmAbout->setAlphaBlendValue(0);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frmAbout->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        frmAbout->move(frame.topLeft());
-    }
+    Platform::centreWindow(frmAbout.get());
     frmAbout->show();
     frmAbout->raise();
     frmAbout->activateWindow();

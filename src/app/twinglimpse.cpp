@@ -59,17 +59,21 @@ int main(int argc, char *argv[])
         return 0;
 
     Platform::setApplicationTitle(QStringLiteral("Twin Glimpse"));
-    TTwinGlimpseForm form;
-    QObject::connect(&instance, &SingleInstance::activationRequested, &form, [&form] { bringToFront(form); });
+    int result = 0;
+    {
+        TTwinGlimpseForm form;
+        QObject::connect(&instance, &SingleInstance::activationRequested, &form, [&form] { bringToFront(form); });
 
-    ShutdownSignals signals_;
-    QObject::connect(&signals_, &ShutdownSignals::terminationRequested, &form, [&form] { form.close(); });
+        ShutdownSignals signals_;
+        QObject::connect(&signals_, &ShutdownSignals::terminationRequested, &form, [&form] { form.close(); });
 
-    form.show();
-    // After the first show: the theme lookup and the decoding cost start-up time.
-    QApplication::setWindowIcon(applicationIcon());
-    const int result = QApplication::exec();
-    // Windows handed over for deferred release go now, before the main window.
+        form.show();
+        // After the first show: the theme lookup and the decoding cost start-up time.
+        QApplication::setWindowIcon(applicationIcon());
+        result = QApplication::exec();
+    }
+    // The main window's destroy handler has handed the Top 10 window over for
+    // deferred release; no event loop runs any more to do it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return result;
 }

@@ -13,14 +13,13 @@
 #include "highscoreform.h"
 #include "highscorestore.h"
 #include "imagecontrol.h"
+#include "placement.h"
 #include "scoreentry.h"
 #include "timer.h"
 
 #include <QMenuBar>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QRandomGenerator>
-#include <QScreen>
 
 #include <algorithm>
 #include <limits>
@@ -47,6 +46,9 @@ TTwinGlimpseForm::TTwinGlimpseForm(QWidget *parent)
     , ui(std::make_unique<Ui::TTwinGlimpseForm>())
 {
     ui->setupUi(this);
+    // A progress bar leaves out repaints of changes smaller than its chunk,
+    // which would draw only every other tick of the time bar.
+    connect(ui->TimeProgressBar, &QProgressBar::valueChanged, ui->TimeProgressBar, qOverload<>(&QWidget::update));
     // Fixed single border: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -54,7 +56,7 @@ TTwinGlimpseForm::TTwinGlimpseForm(QWidget *parent)
     createStatusPanels();
     connectCommands();
     setClientHeight(ClientHeight);
-    centreOnScreen();
+    Platform::centreWindow(this);
     Platform::setMainForm(this);
     HandleFormCreate();
 }
@@ -108,17 +110,22 @@ void TTwinGlimpseForm::connectCommands()
 void TTwinGlimpseForm::setClientHeight(int height)
 {
     ui->MainPanel->setFixedSize(ClientWidth, height);
+    dockBottomBars();
     const int menuHeight = menuBar()->heightForWidth(ClientWidth + 2 * BorderWidth);
     setFixedSize(ClientWidth + 2 * BorderWidth,
                  std::max(menuHeight, menuBar()->sizeHint().height()) + height + 2 * BorderWidth);
 }
 
-void TTwinGlimpseForm::centreOnScreen()
+void TTwinGlimpseForm::dockBottomBars()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+    // Docked to the bottom edge from the lowest up; a hidden bar gives up its rows.
+    int bottom = ui->MainPanel->height();
+    const QList<QWidget *> bars{ui->StatusBar, ui->Panel1, ui->TimeProgressBar};
+    for (QWidget *bar : bars) {
+        if (bar->isHidden())
+            continue;
+        bottom -= bar->height();
+        bar->setGeometry(0, bottom, ui->MainPanel->width(), bar->height());
     }
 }
 
@@ -287,9 +294,14 @@ void TTwinGlimpseForm::HandleGameTimer(QObject *)
             CardTimer->setEnabled(false);
             GameOver = true;
             Platform::dialogs().information(GameRules::gameOverMessage());
+            // A quit from outside ended the message: the program ends at once.
+            if (m_closing)
+                return;
             if (Procentmore != 0) {
                 const std::int64_t bonus = GameRules::startLevelBonus(Punten, Procentmore);
                 Platform::dialogs().information(GameRules::bonusMessage(Procentmore, Punten, bonus));
+                if (m_closing)
+                    return;
                 Punten = std::int32_t(std::min<std::int64_t>(Punten + bonus, std::numeric_limits<std::int32_t>::max()));
             }
         }
@@ -363,6 +375,8 @@ void TTwinGlimpseForm::ChangeEventExecute()
     bar->setPanelText(LevelPanel, IntToStr(Level));
     if (GameOver && !Ingame) {
         CheckScoreExecute(this);
+        if (m_closing)
+            return;
         HandleViewHighscore(nullptr);
     }
 }
@@ -370,7 +384,7 @@ void TTwinGlimpseForm::ChangeEventExecute()
 void TTwinGlimpseForm::CheckScoreExecute(QObject *)
 {
     if (HighScoreForm)
-        CheckScore(*HighScoreForm, panelText(PointsPanel), panelText(LevelPanel));
+        CheckScore(*HighScoreForm, panelText(PointsPanel), panelText(LevelPanel), [this] { return m_closing; });
 }
 
 void TTwinGlimpseForm::HandleViewHighscore(QObject *)
@@ -386,8 +400,11 @@ void TTwinGlimpseForm::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
     // Closing the main window ends the program from any state, also while a
     // modal window of ours is open (it would otherwise keep the program alive).
-    if (event->isAccepted())
+    // That ends the nested loops too; what runs on after them must stop.
+    if (event->isAccepted()) {
+        m_closing = true;
         QCoreApplication::quit();
+    }
 }
 
 void TTwinGlimpseForm::HandleExit(QObject *)

@@ -56,7 +56,7 @@ private:
     void buildBoard();
     void setIdleState();
     void setClientHeight(int height);
-    void centreOnScreen();
+    void dockBottomBars();
 
     void ShowBackside(Platform::ImageControl *card);
     void ShowPicture(Platform::ImageControl *card);
@@ -84,4 +84,6 @@ private:
     std::int32_t Punten = 100;
     std::uint16_t Procentmore = 0;
     bool Oefenen = false;
+    // Set once the window has closed: the program is ending.
+    bool m_closing = false;
 };

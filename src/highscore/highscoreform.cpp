@@ -4,10 +4,10 @@
 #include "ui_highscoreform.h"
 
 #include "application.h"
+#include "placement.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -106,7 +106,7 @@ void THighScoreForm::showEvent(QShowEvent *event)
 {
     // Centred again at every showing, so that it follows the main window
     // wherever that was moved since the last time.
-    placeOverMainForm();
+    Platform::centreWindow(this, m_mainForm ? m_mainForm.data() : Platform::mainForm());
     QDialog::showEvent(event);
 }
 
@@ -124,18 +124,4 @@ void THighScoreForm::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void THighScoreForm::placeOverMainForm()
-{
-    const QWidget *main = m_mainForm ? m_mainForm.data() : Platform::mainForm();
-    const QScreen *screen = main ? main->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect outer = main ? main->frameGeometry() : screen->availableGeometry();
-    const QSize own = frameGeometry().size();
-    const QRect work = screen->availableGeometry();
-    const int left = std::max(outer.left() + (outer.width() - own.width()) / 2, work.left());
-    const int top = std::max(outer.top() + (outer.height() - own.height()) / 2, work.top());
-    move(left, top);
 }

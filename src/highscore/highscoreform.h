@@ -38,8 +38,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void placeOverMainForm();
-
     std::unique_ptr<Ui::THighScoreForm> ui;
     QPointer<QWidget> m_mainForm;
 };

@@ -25,7 +25,8 @@ int TopTenRow(const QStringList &pointsColumn, int score)
     return found;
 }
 
-void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &levelText)
+void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &levelText,
+                const std::function<bool()> &programEnding)
 {
     const int score = StrToInt(pointsText);
     QStringList points;
@@ -35,6 +36,13 @@ void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &
     if (row < 0)
         return;
 
+    QList<QStringList> before;
+    for (int i = row; i < Ranks; ++i) {
+        QStringList cells;
+        for (int col = 0; col < Columns; ++col)
+            cells << form.cell(col, i);
+        before << cells;
+    }
     for (int i = Ranks - 2; i >= row; --i) {
         for (int col = 0; col < Columns; ++col)
             form.setCell(col, i + 1, form.cell(col, i));
@@ -44,5 +52,13 @@ void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &
 
     const QString caption = QCoreApplication::translate("CheckScore", "Je komt op plaats %1 in de Top 10").arg(IntToStr(row + 1));
     const QString prompt = QCoreApplication::translate("CheckScore", "Geef je voornaam");
-    form.setCell(NameColumn, row, Trim(Platform::dialogs().inputBox(caption, prompt, QString())));
+    const QString name = Platform::dialogs().inputBox(caption, prompt, QString());
+    if (programEnding && programEnding()) {
+        for (int i = row; i < Ranks; ++i) {
+            for (int col = 0; col < Columns; ++col)
+                form.setCell(col, i, before[i - row][col]);
+        }
+        return;
+    }
+    form.setCell(NameColumn, row, Trim(name));
 }

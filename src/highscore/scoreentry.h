@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class THighScoreForm;
 
 // The row a score takes in the Top 10 table, given the points texts of the
@@ -17,5 +19,8 @@ int TopTenRow(const QStringList &pointsColumn, int score);
 // texts: a score that beats an entry is inserted at its rank, the rows below
 // move down one place (the last drops out), and the player is asked for a
 // first name (trimmed; empty on cancel). EConvertError leaves the table as it
-// was.
-void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &levelText);
+// was. When programEnding holds once the prompt has closed (the program is
+// being ended from outside), nobody named the entry and the table is put back
+// as it was.
+void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &levelText,
+                const std::function<bool()> &programEnding = {});

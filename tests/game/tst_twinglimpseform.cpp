@@ -4,10 +4,12 @@
 #include "gamerules.h"
 #include "imagecontrol.h"
 #include "timer.h"
+#include "toptentable.h"
 #include "twinglimpseform.h"
 #include "ui_twinglimpseform.h"
 
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSet>
 #include <QTemporaryDir>
@@ -51,6 +53,12 @@ private Q_SLOTS:
     void levelCommandDropsOldGame_data();
     void levelCommandDropsOldGame();
     void newDealAcceptsLastFirstCard();
+    void timeBarDrawnAtEveryStep_data();
+    void timeBarDrawnAtEveryStep();
+    void barsStayDockedToTheBottom();
+    void outsideQuitAtGameEnd_data();
+    void outsideQuitAtGameEnd();
+    void destroyReleasesTheTopTenWindow();
 
 private:
     QAction *levelItem(int level) const;
@@ -653,6 +661,116 @@ void tst_TwinGlimpseForm::newDealAcceptsLastFirstCard()
     click(lastFirst);
     QVERIFY(faceUp(lastFirst));
     QCOMPARE(m_form->LastCard, lastFirst->tag());
+}
+
+namespace {
+
+// Counts the paint events that reach one widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+void tst_TwinGlimpseForm::timeBarDrawnAtEveryStep_data()
+{
+    QTest::addColumn<bool>("turnBack");
+    QTest::newRow("play tick") << false;
+    QTest::newRow("turned-back pair") << true;
+}
+
+void tst_TwinGlimpseForm::timeBarDrawnAtEveryStep()
+{
+    QFETCH(bool, turnBack);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    startGame(1);
+    endPreview();
+    m_form->GameTimer->setEnabled(false); // the test makes the ticks
+    PaintCounter paints(timeBar());
+    QCoreApplication::processEvents();
+    for (int step = 0; step < 6; ++step) {
+        paints.count = 0;
+        if (turnBack) {
+            wrongPairOn();
+            m_form->HandleCardTimer(nullptr);
+        } else {
+            m_form->HandleGameTimer(nullptr);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(paints.count > 0,
+                                  qPrintable(QStringLiteral("not drawn at %1").arg(timeBar()->value())), 1000);
+    }
+}
+
+void tst_TwinGlimpseForm::barsStayDockedToTheBottom()
+{
+    // Practice hides the time bar and the status bar: the spacer moves down to the edge.
+    startGame(0);
+    QCOMPARE(m_form->ui->MainPanel->height(), 335);
+    QCOMPARE(m_form->ui->Panel1->geometry(), QRect(0, 330, 468, 5));
+    startGame(1);
+    QCOMPARE(m_form->ui->MainPanel->height(), 369);
+    QCOMPARE(m_form->ui->StatusBar->geometry(), QRect(0, 350, 468, 19));
+    QCOMPARE(m_form->ui->Panel1->geometry(), QRect(0, 345, 468, 5));
+    QCOMPARE(timeBar()->geometry(), QRect(0, 330, 468, 15));
+}
+
+void tst_TwinGlimpseForm::outsideQuitAtGameEnd_data()
+{
+    QTest::addColumn<QString>("during");
+    QTest::addColumn<QStringList>("messages");
+    const QString gameOver = QStringLiteral(" G a m e   o v e r ! ");
+    const QString bonus = QStringLiteral("Start niveau bonus 10%\n\r\n\rPunten : 1234\n\rBonus : 123\n\rTotaal : 1357");
+    QTest::newRow("game-over message") << "game over" << QStringList{gameOver};
+    QTest::newRow("bonus message") << "bonus" << QStringList{gameOver, bonus};
+    QTest::newRow("name prompt") << "name" << QStringList{gameOver, bonus};
+}
+
+void tst_TwinGlimpseForm::outsideQuitAtGameEnd()
+{
+    QFETCH(QString, during);
+    QFETCH(QStringList, messages);
+    const QStringList tableBefore = TopTenTable::rows(*m_form->HighScoreForm);
+    startGame(10);
+    endPreview();
+    m_form->Punten = 1234;
+    // The window closes (SIGTERM, end of session) while the box is open.
+    m_dialogs->onInformation = [&](const QString &text) {
+        if ((during == QLatin1String("game over") && text.contains(QLatin1String("G a m e")))
+            || (during == QLatin1String("bonus") && text.contains(QLatin1String("bonus"))))
+            m_form->close();
+    };
+    m_dialogs->onInputBox = [&] {
+        if (during == QLatin1String("name"))
+            m_form->close();
+    };
+    m_dialogs->answers << QStringLiteral("Anna");
+    timeBar()->setValue(1);
+    m_form->HandleGameTimer(nullptr);
+    QVERIFY(m_form->GameOver);
+    QCOMPARE(m_dialogs->messages, messages);
+    QCOMPARE(m_dialogs->inputCaptions.size(), during == QLatin1String("name") ? 1 : 0);
+    QCOMPARE(TopTenTable::rows(*m_form->HighScoreForm), tableBefore);
+    QVERIFY(m_dialogs->modalShown.isEmpty());
+}
+
+void tst_TwinGlimpseForm::destroyReleasesTheTopTenWindow()
+{
+    const QPointer<QWidget> topTen = m_form->HighScoreForm;
+    QVERIFY(topTen);
+    QVERIFY(!topTen->parent());
+    m_form.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!topTen);
 }
 
 QTEST_MAIN(tst_TwinGlimpseForm)

@@ -25,6 +25,8 @@ public:
     {
         inputCaptions << caption;
         inputPrompts << prompt;
+        if (onInputBox)
+            onInputBox();
         return answers.isEmpty() ? defaultText : answers.takeFirst();
     }
     void error(const QString &message) override { errors << message; }
@@ -41,4 +43,5 @@ public:
     QStringList errors;
     QStringList modalShown;
     std::function<void(const QString &)> onInformation;
+    std::function<void()> onInputBox;
 };

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+#include "placement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMargins>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace Platform {
+
+namespace {
+
+// The frame around window as far as it is known: none before a window
+// manager framed it, and none while the platform reports a frame smaller than
+// the window (as it can for a window that is not mapped).
+QMargins frameMargins(const QWidget *window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                           outer.bottom() - inner.bottom());
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return {};
+    return margins;
+}
+
+// Moves window to its place and returns the place (of its frame's top left).
+QPoint place(QWidget *window, const QWidget *over)
+{
+    const QScreen *screen = over ? over->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return window->pos();
+    const QRect work = screen->availableGeometry();
+    const QRect outer = over ? over->geometry().marginsAdded(frameMargins(over)) : work;
+    const QSize own = window->size().grownBy(frameMargins(window));
+    const QPoint at(std::max(outer.left() + (outer.width() - own.width()) / 2, work.left()),
+                    std::max(outer.top() + (outer.height() - own.height()) / 2, work.top()));
+    window->move(at);
+    return at;
+}
+
+// Watches one window from its placement until it is hidden. A window manager
+// may put the window elsewhere when it maps it, and frames it only then: until
+// the window is first drawn, a move away from its place puts it back, and
+// whenever its frame turns out other than it was, it is centred again.
+class FrameWatch : public QObject
+{
+public:
+    FrameWatch(QWidget *window, const QWidget *over)
+        : QObject(window)
+        , m_window(window)
+        , m_over(over)
+        , m_overGiven(over != nullptr)
+        , m_margins(frameMargins(window))
+        , m_place(place(window, over))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (m_overGiven && !m_over)
+                break;
+            if (const QMargins now = frameMargins(m_window); now != m_margins) {
+                m_margins = now;
+                m_place = place(m_window, m_over);
+            } else if (!m_drawn && m_window->pos() != m_place && m_retries > 0) {
+                --m_retries;
+                m_place = place(m_window, m_over);
+            }
+            break;
+        case QEvent::Paint:
+            m_drawn = true;
+            break;
+        case QEvent::Hide:
+            m_window->removeEventFilter(this);
+            deleteLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QPointer<const QWidget> m_over;
+    bool m_overGiven;
+    QMargins m_margins;
+    QPoint m_place;
+    bool m_drawn = false;
+    // A window manager that insists on its own place wins in the end.
+    int m_retries = 3;
+};
+
+} // namespace
+
+void centreWindow(QWidget *window, const QWidget *over)
+{
+    for (QObject *child : window->children()) {
+        if (auto *watch = dynamic_cast<FrameWatch *>(child)) {
+            window->removeEventFilter(watch);
+            delete watch;
+        }
+    }
+    new FrameWatch(window, over);
+}
+
+} // namespace Platform

@@ -1,0 +1,100 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Where the windows appear under a window manager, counted by their outer
+# (frame) rectangles: the main window and the About box centred on the work
+# area, the Top 10 window centred over the main window wherever that was
+# moved, and kept inside the work area. Runs under openbox; skipped (exit
+# code 77) where openbox is not installed.
+# Usage: test_placement.sh <path of the TwinGlimpse executable>
+
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_init "$@"
+e2e_start_xvfb
+if ! e2e_start_wm; then
+    e2e_log "SKIP: openbox is not installed (apt-get install openbox)"
+    exit 77
+fi
+
+window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+has_window() { [[ -n $(window_named "$1") ]]; }
+
+# "LEFT TOP WIDTH HEIGHT" of window $1 with the frame the window manager put
+# around it.
+outer() {
+    local l=0 r=0 t=0 b=0 extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+    [[ -n $extents ]] && IFS=, read -r l r t b <<<"$extents"
+    xwininfo -id "$1" | awk -v l="$l" -v r="$r" -v t="$t" -v b="$b" '
+        /Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
+        /^  Width:/ {w = $NF} /^  Height:/ {h = $NF}
+        END {print x - l, y - t, w + l + r, h + t + b}'
+}
+
+
+# The place of a window of outer size $3 x $4 centred over the rectangle at
+# $1,$2 of size $5 x $6, pulled right and down into the work area.
+centred() {
+    local left=$(($1 + ($5 - $3) / 2)) top=$(($2 + ($6 - $4) / 2))
+    ((left < work_x)) && left=$work_x
+    ((top < work_y)) && top=$work_y
+    echo "$left $top"
+}
+
+# Succeeds when window $1 stands centred over the work area, or over window
+# $2 when given.
+is_centred() {
+    local x y w h ox oy ow oh
+    read -r x y w h <<<"$(outer "$1")"
+    if [[ -n ${2:-} ]]; then
+        read -r ox oy ow oh <<<"$(outer "$2")"
+    else
+        ox=$work_x oy=$work_y ow=$work_w oh=$work_h
+    fi
+    [[ "$x $y" == "$(centred "$ox" "$oy" "$w" "$h" "$ow" "$oh")" ]]
+}
+
+# Waits for the placement to settle; on failure, says where the window is.
+check_centred() {
+    local what=$1
+    shift
+    e2e_wait_for 5 is_centred "$@" || e2e_log "# at $(outer "$1"), over ${2:+$(outer "$2")}"
+    e2e_check "$what" is_centred "$@"
+}
+
+e2e_start_game
+e2e_wait_window "$E2E_LAST_PID"
+main=$E2E_WINDOW
+work_area() { xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= //p' | tr -d ','; }
+e2e_wait_for 10 eval '[[ -n $(work_area) ]]' || e2e_fail "the window manager sets no work area"
+read -r work_x work_y work_w work_h _ <<<"$(work_area)"
+check_centred "the main window starts centred on the work area" "$main"
+
+top10_centred_after_move() {
+    local x=$1 y=$2 top
+    xdotool windowmove --sync "$main" "$x" "$y" 2>/dev/null || xdotool windowmove "$main" "$x" "$y"
+    sleep 0.3
+    xdotool windowfocus --sync "$main"
+    xdotool key --delay 150 alt+s t
+    e2e_wait_for 10 has_window '^Top 10$' || e2e_fail "the Top 10 window does not open"
+    top=$(window_named '^Top 10$')
+    check_centred "the Top 10 window is centred over the main window moved to $x,$y" "$top" "$main"
+    e2e_screenshot "top10-$x-$y"
+    xdotool windowfocus --sync "$top"
+    xdotool key s
+    e2e_wait_for 10 eval '! has_window "^Top 10\$"' || e2e_fail "S does not close the Top 10 window"
+}
+
+top10_centred_after_move 400 302
+top10_centred_after_move 37 61
+top10_centred_after_move 700 500
+# Far up and left: the Top 10 window is pulled into the work area.
+top10_centred_after_move -300 -280
+
+xdotool windowmove "$main" 100 100
+sleep 0.3
+xdotool windowfocus --sync "$main"
+xdotool key alt+i
+e2e_wait_for 10 has_window '^About' || e2e_fail "the About box does not open"
+about=$(window_named '^About')
+check_centred "the About box is centred on the work area" "$about"
+e2e_screenshot about
