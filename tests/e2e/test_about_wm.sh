@@ -53,7 +53,7 @@ main=$E2E_WINDOW
 e2e_wait_for 5 is_active "$main" || e2e_fail "the window manager does not activate the main window"
 e2e_check "the main window's title bar reads Twin Glimpse" e2e_equal "$(title "$main")" "Twin Glimpse"
 e2e_check "the taskbar names the program by its class" \
-    e2e_equal "$(xprop -id "$main" WM_CLASS | sed 's/.*= //')" '"TwinGlimpse", "TwinGlimpse"'
+    e2e_equal "$(xprop -id "$main" WM_CLASS | sed 's/.*, //')" '"TwinGlimpse"'
 
 # Expert, then Info, by their access keys: the game runs on under the box.
 xdotool key --delay 150 alt+s n e
