@@ -37,6 +37,9 @@ is_above()
 # A message box of the game other than the main window and the box $1.
 box() { xdotool search --all --onlyvisible --pid "$pid" --name '^Twin Glimpse$' 2>/dev/null | grep -vx -e "$main" -e "${1:-0}" | tail -n1; }
 box_shown() { [[ -n $(box "${1:-0}") ]]; }
+# The window manager and the game react to a click or a second start after
+# the tool has returned; time for the keyboard to move, if it is going to.
+settle() { sleep 0.5; }
 
 # The window on top, above the About box and with the keyboard.
 check_on_top() {
@@ -65,9 +68,11 @@ e2e_check "it has the keyboard" e2e_wait_for 5 is_active "$about"
 e2e_screenshot about
 
 xdotool mousemove --window "$main" 20 200 click 1
+settle
 e2e_check "a click on the disabled main window leaves the keyboard to the About box" \
     e2e_wait_for 5 is_active "$about"
 e2e_start_again
+settle
 e2e_check "a second start ends with exit code 0" e2e_equal "$E2E_RC" 0
 e2e_check "... and leaves the keyboard to the About box" e2e_wait_for 5 is_active "$about"
 
@@ -104,6 +109,7 @@ e2e_check "the About box opens again" e2e_wait_for 10 has_window About
 about=$(window_titled About)
 e2e_wait_for 5 is_active "$about" || e2e_fail "the About box did not get the keyboard"
 xdotool mousemove --window "$main" 20 200 click 1
+settle
 e2e_wait_for 5 is_active "$about" || e2e_fail "the About box did not get the keyboard back"
 xdotool key Return
 e2e_check "Return after a click on the main window closes the About box" \
