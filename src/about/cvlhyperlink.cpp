@@ -124,10 +124,15 @@ bool TLabelToLinkEventHandlers::labelEvent(QLabel *label, QEvent *event)
         LabelMouseMove(label);
         return true;
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
         if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
             return false;
         m_pressed = label;
+        return true;
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        // A double click is one click: its first half has opened the address.
+        m_pressed = nullptr;
         return true;
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);

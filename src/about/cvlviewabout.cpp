@@ -8,6 +8,7 @@
 #include "application.h"
 #include "cvlhyperlink.h"
 #include "cvlvieweastereggs.h"
+#include "dialogs.h"
 #include "exception.h"
 #include "formlayout.h"
 #include "guard.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -32,6 +34,8 @@ constexpr int kCancel = 2;
 // A fade is cut short to its end value once it has run longer than this.
 constexpr qint64 kFadeLimitMs = 300;
 constexpr int kFadeStep = 3;
+// How long the fade-in waits for the window to reach the screen at most.
+constexpr int kExposeLimitMs = 1000;
 
 // Disables the main window for as long as it lives and enables it again
 // however the About box ends, errors included.
@@ -166,6 +170,19 @@ void TfrmAbout::FadeOut()
     }
 }
 
+void TfrmAbout::WaitForExposure()
+{
+    const QWindow *window = windowHandle();
+    if (!window || window->isExposed() || !isVisible())
+        return;
+    // A window that the window manager never maps must not hang the program.
+    QEventLoop loop;
+    QTimer::singleShot(kExposeLimitMs, &loop, &QEventLoop::quit);
+    m_exposeLoop = &loop;
+    loop.exec();
+    m_exposeLoop = nullptr;
+}
+
 void TfrmAbout::WaitForDismissal()
 {
     if (m_modalResult != 0)
@@ -202,6 +219,8 @@ bool TfrmAbout::eventFilter(QObject *watched, QEvent *event)
 {
     // The event type first: the window may be half destroyed when its last
     // events arrive.
+    if (event->type() == QEvent::Expose && watched == m_keyWindow && m_exposeLoop && m_keyWindow->isExposed())
+        m_exposeLoop->quit();
     if (event->type() != QEvent::KeyPress || watched != m_keyWindow)
         return QDialog::eventFilter(watched, event);
     bool handled = false;
@@ -219,9 +238,18 @@ bool TfrmAbout::previewKey(QKeyEvent *event)
     if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this)
         return false;
 
+    // The key belongs to the control that has the focus as it is typed.
+    QPointer<QObject> receiver = QWidget::keyboardGrabber();
+    if (!receiver && m_keyWindow)
+        receiver = m_keyWindow->focusObject();
+
     QChar Key = text.size() == 1 ? text.at(0) : QChar(QChar::ReplacementCharacter);
     const QChar typed = Key;
     FormKeyPress(Key);
+    // If that control left with its panel, the key goes nowhere: not to the
+    // control the focus has moved on to, which may be the OK button.
+    if (const auto *widget = qobject_cast<const QWidget *>(receiver.data()); widget && !widget->isVisible())
+        return true;
     if (Key == typed)
         return false;
 
@@ -229,9 +257,6 @@ bool TfrmAbout::previewKey(QKeyEvent *event)
     QKeyEvent changed(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
                       event->nativeVirtualKey(), event->nativeModifiers(), QString(Key), event->isAutoRepeat(),
                       quint16(event->count()), event->device());
-    QObject *receiver = QWidget::keyboardGrabber();
-    if (!receiver && m_keyWindow)
-        receiver = m_keyWindow->focusObject();
     if (receiver) {
         QCoreApplication::sendEvent(receiver, &changed);
         event->setAccepted(changed.isAccepted());
@@ -253,9 +278,20 @@ void TfrmAbout::focusWindowChanged(QWindow *focusWindow)
     if (!m_wasActive || !focusWindow || focusWindow->type() == Qt::Popup || focusWindow->type() == Qt::ToolTip)
         return;
     // A disabled window cannot become active where this dialog was designed;
-    // under X11 a click can still focus it, which must not end the dialog.
-    if (const QWidget *widget = widgetOfWindow(focusWindow); widget && !widget->isEnabled())
+    // under X11 a click or a second start can still focus it. That must not
+    // end the dialog, and the keyboard comes back to the window on top.
+    if (const QWidget *widget = widgetOfWindow(focusWindow); widget && !widget->isEnabled()) {
+        QTimer::singleShot(0, this, [this] {
+            Platform::guarded([this] {
+                QWidget *top = Platform::topWindow();
+                if (!top || !isVisible() || m_modalResult != 0)
+                    return;
+                top->raise();
+                top->activateWindow();
+            });
+        });
         return;
+    }
     m_wasActive = false;
     FormDeactivate();
 }
@@ -358,6 +394,8 @@ void ShowAbout(int StartYear)
     frmAbout->raise();
     frmAbout->activateWindow();
 
+    // Steps made before the window is on the screen are never seen.
+    frmAbout->WaitForExposure();
     frmAbout->FadeIn();
     frmAbout->WaitForDismissal();
     frmAbout->FadeOut();

@@ -58,6 +58,10 @@ public:
     void FadeIn();
     void FadeOut();
 
+    // Handles the program's events until the window is on the screen, for
+    // a second at most.
+    void WaitForExposure();
+
     // Handles the program's events, sleeping while there are none, until
     // ModalResult is set (or the application quits).
     void WaitForDismissal();
@@ -96,6 +100,7 @@ private:
     int m_modalResult = 0;
     int m_alphaBlendValue = 255;
     QEventLoop *m_waitLoop = nullptr;
+    QEventLoop *m_exposeLoop = nullptr;
     QPointer<QWindow> m_keyWindow;
     bool m_wasActive = false;
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "application.h"
+#include "dialogs.h"
 #include "guard.h"
 #include "shutdownsignals.h"
 #include "singleinstance.h"
@@ -31,7 +32,13 @@ void bringToFront(QWidget &window)
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
-    window.activateWindow();
+    // While the About box or a modal box is open, the main window takes no
+    // input: the keyboard goes to the window on top.
+    QWidget *top = Platform::topWindow();
+    if (!top)
+        top = &window;
+    top->raise();
+    top->activateWindow();
 }
 
 QIcon applicationIcon()

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "application.h"
 
-#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -9,6 +8,7 @@ namespace Platform {
 
 namespace {
 QPointer<QWidget> g_mainForm;
+QString g_applicationTitle;
 }
 
 QWidget *mainForm()
@@ -23,12 +23,14 @@ void setMainForm(QWidget *form)
 
 QString applicationTitle()
 {
-    return QGuiApplication::applicationDisplayName();
+    return g_applicationTitle;
 }
 
 void setApplicationTitle(const QString &title)
 {
-    QGuiApplication::setApplicationDisplayName(title);
+    // Not Qt's display name: the platform would append that to the title of
+    // every window but the main one.
+    g_applicationTitle = title;
 }
 
 } // namespace Platform

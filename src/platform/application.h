@@ -11,7 +11,7 @@ namespace Platform {
 QWidget *mainForm();
 void setMainForm(QWidget *form);
 
-// The application title ("Twin Glimpse"), as shown on the taskbar and in boxes.
+// The application title ("Twin Glimpse"), as the About box and the boxes show it.
 QString applicationTitle();
 void setApplicationTitle(const QString &title);
 

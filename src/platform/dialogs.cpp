@@ -1,27 +1,80 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs.h"
 
+#include "application.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace Platform {
 
 namespace {
 DialogProvider *g_provider = nullptr;
 
+// Room in a title bar for the window manager's icon and its three buttons,
+// and for the space around the title.
+constexpr int kTitleBarButtons = 4;
+constexpr int kTitleMargins = 24;
+
 QString boxTitle()
 {
-    const QString name = QGuiApplication::applicationDisplayName();
+    const QString name = applicationTitle();
     return name.isEmpty() ? QCoreApplication::applicationName() : name;
 }
+
+// The width at which a window manager's title bar shows `title` in full
+// beside its buttons; it draws titles in bold.
+int widthForTitle(const QWidget &box, const QString &title)
+{
+    QFont font = box.font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title)
+        + kTitleBarButtons * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box) + kTitleMargins;
+}
+
+bool isShown(const QWidget *window)
+{
+    return window && window->isVisible() && window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip;
+}
+
+void showMessage(QMessageBox::Icon icon, const QString &text)
+{
+    QMessageBox box(icon, boxTitle(), text, QMessageBox::Ok, topWindow());
+    // A message box sizes itself to its text; a short one would leave no
+    // room for its title. Its width follows its layout's.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        grid->addItem(new QSpacerItem(widthForTitle(box, box.windowTitle()), 0, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    box.exec();
+}
 } // namespace
+
+QWidget *topWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget(); isShown(modal))
+        return modal;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (isShown(window) && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return window;
+    }
+    if (QWidget *active = QApplication::activeWindow(); isShown(active))
+        return active;
+    QWidget *main = mainForm();
+    return isShown(main) ? main : nullptr;
+}
 
 DialogProvider &dialogs()
 {
@@ -36,13 +89,12 @@ void setDialogProvider(DialogProvider *provider)
 
 void WidgetDialogProvider::information(const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, boxTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    showMessage(QMessageBox::Information, text);
 }
 
 QString WidgetDialogProvider::inputBox(const QString &caption, const QString &prompt, const QString &defaultText)
 {
-    QDialog box(QApplication::activeWindow());
+    QDialog box(topWindow());
     box.setWindowTitle(caption);
     box.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto *layout = new QVBoxLayout(&box);
@@ -57,6 +109,7 @@ QString WidgetDialogProvider::inputBox(const QString &caption, const QString &pr
     layout->addWidget(label);
     layout->addWidget(edit);
     layout->addWidget(buttons);
+    box.setMinimumWidth(widthForTitle(box, caption));
     box.adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = box.frameGeometry();
@@ -68,12 +121,18 @@ QString WidgetDialogProvider::inputBox(const QString &caption, const QString &pr
 
 void WidgetDialogProvider::error(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, boxTitle(), message, QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    showMessage(QMessageBox::Critical, message);
 }
 
 int WidgetDialogProvider::execModal(QDialog *dialog)
 {
+    // A window without a parent still has to open above the window on top
+    // now, and the window manager stacks it there only if it is told.
+    if (!dialog->parentWidget()) {
+        QWidget *top = topWindow();
+        dialog->winId();
+        dialog->windowHandle()->setTransientParent(top && top != dialog ? top->windowHandle() : nullptr);
+    }
     return dialog->exec();
 }
 

@@ -31,6 +31,12 @@ DialogProvider &dialogs();
 // Installs a provider (not owned); nullptr brings back the real boxes.
 void setDialogProvider(DialogProvider *provider);
 
+// The visible window of the program that a new box has to open above and
+// that the keyboard belongs to: the innermost modal window, else a window
+// kept above the others (the About box), else the active window, else the
+// main window. Null when none of them is shown.
+QWidget *topWindow();
+
 // The real boxes, on screen.
 class WidgetDialogProvider : public DialogProvider
 {

@@ -43,6 +43,7 @@ private slots:
     void linkingTwiceReplacesTheAddress();
     void emptyAddressIsNeverReset();
     void clickResetsBeforeOpening();
+    void doubleClickOpensOnce();
 
 private:
     QLabel *addLabel(QWidget *parent, int x, int y, const QString &text);
@@ -278,6 +279,16 @@ void tst_CvlHyperlink::clickResetsBeforeOpening()
     QTest::mousePress(m_form->windowHandle(), Qt::LeftButton, {}, centreInWindow(m_links.at(0)));
     QTest::mouseRelease(m_form->windowHandle(), Qt::LeftButton, {}, centreInWindow(m_links.at(1)));
     QCOMPARE(m_opened.size(), 1);
+}
+
+void tst_CvlHyperlink::doubleClickOpensOnce()
+{
+    LabelToLink(m_links.at(1), QStringLiteral("https://example.com/"));
+    QTest::mouseDClick(m_form->windowHandle(), Qt::LeftButton, {}, centreInWindow(m_links.at(1)));
+    QCOMPARE(m_opened, QStringList{QStringLiteral("https://example.com/")});
+    // The next click is a click again.
+    QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, centreInWindow(m_links.at(1)), 1000);
+    QCOMPARE(m_opened.size(), 2);
 }
 
 QTEST_MAIN(tst_CvlHyperlink)

@@ -29,6 +29,23 @@ TfrmAbout *openAboutDialog()
     return nullptr;
 }
 
+// The opacity of the About dialog each time it is drawn.
+class PaintRecorder : public QObject
+{
+public:
+    QList<int> alphas;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            if (const auto *dialog = qobject_cast<const TfrmAbout *>(watched))
+                alphas << dialog->AlphaBlendValue();
+        }
+        return false;
+    }
+};
+
 int aboutDialogCount()
 {
     const QWidgetList widgets = QApplication::topLevelWidgets();
@@ -52,6 +69,8 @@ private slots:
     void dismissal_data();
     void dismissal();
     void timersTickWhileOpen();
+    void fadeInIsDrawn();
+    void keyboardComesBackFromTheDisabledMainWindow();
     void reopeningStartsAfresh();
     void versionReaderNeedsTheFile();
 
@@ -68,14 +87,20 @@ private:
 void tst_CvlViewAbout::showAbout(int startYear, const std::function<void(TfrmAbout *)> &whileOpen)
 {
     bool ran = false;
-    QTimer::singleShot(0, this, [&] {
-        ran = true;
+    // Events are handled already while the dialog waits to be on the screen;
+    // its wait for dismissal begins once it has faded in.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
         TfrmAbout *dialog = openAboutDialog();
-        QVERIFY(dialog);
+        if (!dialog || dialog->AlphaBlendValue() < 255)
+            return;
+        poll.stop();
+        ran = true;
         whileOpen(dialog);
         if (dialog->ModalResult() == 0)
             dialog->setModalResult(2);
     });
+    poll.start(0);
     ShowAbout(startYear);
     QVERIFY(ran);
 }
@@ -235,6 +260,41 @@ void tst_CvlViewAbout::timersTickWhileOpen()
         QVERIFY(!m_mainForm->isEnabled());
         dialog->setModalResult(1);
     });
+}
+
+void tst_CvlViewAbout::fadeInIsDrawn()
+{
+    // The fade-in starts once the window is on the screen, so its first
+    // step is drawn, however soon the fade is cut short.
+    PaintRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    showAbout(2001, [&](TfrmAbout *dialog) {
+        QVERIFY2(recorder.alphas.contains(3), qPrintable(QString::number(recorder.alphas.value(0, -1))));
+        QCOMPARE(dialog->AlphaBlendValue(), 255);
+        dialog->setModalResult(1);
+    });
+    qApp->removeEventFilter(&recorder);
+}
+
+void tst_CvlViewAbout::keyboardComesBackFromTheDisabledMainWindow()
+{
+    bool mainFormFocused = false;
+    const QMetaObject::Connection seen = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+                                                 [&](QWindow *window) {
+                                                     if (window && window == m_mainForm->windowHandle())
+                                                         mainFormFocused = true;
+                                                 });
+    showAbout(2001, [&](TfrmAbout *dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        // What a click on the disabled main window or a second start does under X11.
+        m_mainForm->activateWindow();
+        QTRY_VERIFY(mainFormFocused);
+        QTRY_VERIFY(dialog->isActiveWindow());
+        QCOMPARE(dialog->ModalResult(), 0);
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+        QCOMPARE(dialog->ModalResult(), 1);
+    });
+    disconnect(seen);
 }
 
 void tst_CvlViewAbout::reopeningStartsAfresh()

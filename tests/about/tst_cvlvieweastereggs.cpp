@@ -51,6 +51,7 @@ private slots:
     void codeWords_data();
     void codeWords();
     void focusedControlReceivesCapitals();
+    void keyOfATakenOutControlGoesNowhere();
     void borrowedPanelFillsTheDialog();
     void downloadLabelOpensTheUpdate();
     void panelsAreDestroyedOnce_data();
@@ -200,6 +201,24 @@ void tst_CvlViewEasterEggs::focusedControlReceivesCapitals()
     ok->installEventFilter(&recorder);
     typeInto(m_dialog->windowHandle(), QStringLiteral("uRl1"));
     QCOMPARE(recorder.typed, QStringLiteral("URL1"));
+}
+
+void tst_CvlViewEasterEggs::keyOfATakenOutControlGoesNowhere()
+{
+    // Clicked into the address list, Space brings the About content back
+    // and does not press OK, where the focus moves on to.
+    auto *ok = m_dialog->findChild<QPushButton *>(QStringLiteral("OKButton"));
+    typeInto(m_dialog->windowHandle(), QStringLiteral("url"));
+    auto *memo = m_dialog->CurrentPanel()->findChild<QPlainTextEdit *>(QStringLiteral("UrlMemo"));
+    QTest::mouseClick(m_dialog->windowHandle(), Qt::LeftButton, {}, centreInWindow(memo->viewport()));
+    QCOMPARE(QApplication::focusWidget(), memo);
+    KeyRecorder recorder;
+    ok->installEventFilter(&recorder);
+
+    typeInto(m_dialog->windowHandle(), QStringLiteral(" "));
+    QCOMPARE(m_dialog->CurrentPanel()->objectName(), QStringLiteral("AboutPanel"));
+    QCOMPARE(m_dialog->ModalResult(), 0);
+    QVERIFY(recorder.typed.isEmpty());
 }
 
 void tst_CvlViewEasterEggs::borrowedPanelFillsTheDialog()
