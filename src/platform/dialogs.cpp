@@ -2,16 +2,15 @@
 #include "dialogs.h"
 
 #include "application.h"
+#include "placement.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QScreen>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -111,11 +110,7 @@ QString WidgetDialogProvider::inputBox(const QString &caption, const QString &pr
     layout->addWidget(buttons);
     box.setMinimumWidth(widthForTitle(box, caption));
     box.adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = box.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        box.move(frame.topLeft());
-    }
+    centreWindow(&box);
     return box.exec() == QDialog::Accepted ? edit->text() : defaultText;
 }
 
