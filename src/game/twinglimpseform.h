@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+class BoardFocusFrame;
 class QAction;
 class THighScoreForm;
 
@@ -44,6 +45,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     friend class tst_TwinGlimpseForm;
@@ -66,6 +68,14 @@ private:
     void StartDeal();
     void HandleCardClick(QObject *Sender);
 
+    // Keyboard play and what assistive technology reads of the board.
+    void HandleBoardKey(int key, bool autoRepeat);
+    void ResetBoardFocus();
+    void HideBoardFocus();
+    void announceBoardFocus();
+    Platform::ImageControl *cardAtPlace(int place) const;
+    void updateCardName(Platform::ImageControl *card);
+
     std::unique_ptr<Ui::TTwinGlimpseForm> ui;
     Platform::Timer *CardTimer = nullptr;
     Platform::Timer *GameTimer = nullptr;
@@ -84,4 +94,5 @@ private:
     std::int32_t Punten = 100;
     std::uint16_t Procentmore = 0;
     bool Oefenen = false;
+    BoardFocusFrame *FocusFrame = nullptr;
 };
