@@ -5,6 +5,7 @@
 #include "jpeg.h"
 
 #include <QAccessibleWidget>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
@@ -14,13 +15,19 @@ namespace Platform {
 
 namespace {
 
-// A card is a button to assistive technology; its press action is a click.
+// A control whose clicks someone listens to is a button to assistive
+// technology, and its press action is a click; any other is a picture.
 class AccessibleImageControl : public QAccessibleWidget
 {
 public:
     explicit AccessibleImageControl(ImageControl *control)
-        : QAccessibleWidget(control, QAccessible::Button)
+        : QAccessibleWidget(control, QAccessible::Graphic)
     {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return static_cast<ImageControl *>(widget())->isClickable() ? QAccessible::Button : QAccessible::Graphic;
     }
 
     QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
@@ -52,6 +59,12 @@ ImageControl::ImageControl(QWidget *parent)
         return true;
     }();
     Q_UNUSED(factoryInstalled);
+}
+
+bool ImageControl::isClickable() const
+{
+    static const QMetaMethod clickedSignal = QMetaMethod::fromSignal(&ImageControl::clicked);
+    return isSignalConnected(clickedSignal);
 }
 
 void ImageControl::setPicture(const QPixmap &picture)

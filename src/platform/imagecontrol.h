@@ -40,6 +40,8 @@ public:
     void setTag(int tag) { m_tag = tag; }
 
     QSize sizeHint() const override;
+    // Whether anyone listens to its clicks.
+    bool isClickable() const;
 
 Q_SIGNALS:
     void clicked(Platform::ImageControl *sender);

@@ -859,6 +859,7 @@ void tst_TwinGlimpseForm::cardNamesTellPlaceAndFace()
     };
     QCOMPARE(nameOf(m_form->FKaartenlijst.at(5)), QStringLiteral("Kaart rij 3, kolom 2: open, foto 3"));
     QCOMPARE(QAccessible::queryAccessibleInterface(m_form->FKaartenlijst.at(5))->role(), QAccessible::Button);
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_form->ui->BacksideImage)->role(), QAccessible::Graphic);
     startGame(1);
     endPreview();
     m_form->HandleCardClick(cardsOf(4).at(1));
