@@ -85,15 +85,13 @@ void BoardFocusFrame::setPlace(int place)
 
 void BoardFocusFrame::paintEvent(QPaintEvent *)
 {
-    // Dark between two light lines: it stands out on a light or a dark
-    // window and keeps apart from a dark card edge.
+    // A broad dark band with a light line along the card: it stands out on
+    // the light window and keeps apart from a dark card edge.
     QPainter painter(this);
     const QRect outer = rect();
-    const QRect dark = outer.adjusted(1, 1, -1, -1);
-    const QRect light = dark.adjusted(3, 3, -3, -3);
+    const QRect light = outer.adjusted(Width - 1, Width - 1, 1 - Width, 1 - Width);
     const QRect card = light.adjusted(1, 1, -1, -1);
     painter.setClipRegion(QRegion(outer).subtracted(QRegion(card)));
-    painter.fillRect(outer, Qt::white);
-    painter.fillRect(dark, QColor(0x10, 0x10, 0x10));
+    painter.fillRect(outer, QColor(0x10, 0x10, 0x10));
     painter.fillRect(light, Qt::white);
 }
