@@ -10,7 +10,8 @@ namespace Platform {
 // when Stretch is on, reports clicks with its own identity and carries an
 // integer Tag. A stretched picture is scaled to the device pixels it covers,
 // so a picture larger than the control stays sharp on a scaled screen.
-// Assistive technology sees it as a button named by its accessible name.
+// Assistive technology sees it by its accessible name, as a button when its
+// clicks are listened to.
 class ImageControl : public QWidget
 {
     Q_OBJECT

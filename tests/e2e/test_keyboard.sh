@@ -72,18 +72,18 @@ read_faces "$E2E_WORK/play.png"
 e2e_check "then all cards show the same back" e2e_equal "${#places[@]}" 1
 
 # The top-left card, turned by Space right where the frame starts.
-import -window "$main" "$E2E_WORK/before.png"
-xdotool key space
-sleep 0.3
-import -window "$main" "$E2E_WORK/after.png"
+top_left() { convert "$1" -crop "105x95+15+$((menu + 10))" +repage rgb:- | md5sum; }
 turned() {
-    [[ $(convert "$E2E_WORK/before.png" -crop "105x95+15+$((menu + 10))" +repage rgb:- | md5sum) \
-        != $(convert "$E2E_WORK/after.png" -crop "105x95+15+$((menu + 10))" +repage rgb:- | md5sum) ]]
+    import -window "$main" "$E2E_WORK/after.png"
+    [[ $(top_left "$E2E_WORK/play.png") != $(top_left "$E2E_WORK/after.png") ]]
 }
-e2e_check "Space turns the card under the frame, top left" turned
+xdotool key space
+e2e_check "Space turns the card under the frame, top left" e2e_wait_for 10 turned
 e2e_screenshot first-card
+# hears PATTERN: a screen reader finds an object whose "role: name" matches.
+hears() { accessible | grep -q "$1"; }
 e2e_check "a screen reader hears it named by its place and face" \
-    grep -q 'push button: Kaart rij 1, kolom 1: open, foto [1-6]$' <(accessible)
+    e2e_wait_for 10 hears 'push button: Kaart rij 1, kolom 1: open, foto [1-6]$'
 
 read_faces "$E2E_WORK/preview.png"
 first=
@@ -105,7 +105,7 @@ for face in "${!places[@]}"; do
 done
 e2e_check "all pairs found: the level message appears" e2e_wait_for 10 message_shown
 e2e_screenshot level-message
-e2e_check "it says Je gaat nu naar niveau 2" grep -q ': Je gaat nu naar niveau 2$' <(accessible)
+e2e_check "it says Je gaat nu naar niveau 2" e2e_wait_for 10 hears ': Je gaat nu naar niveau 2$'
 xdotool key Return
 e2e_wait_for 10 eval '(($(e2e_count_windows) == 1))' || e2e_fail "the level message stays open"
 sleep 0.5
