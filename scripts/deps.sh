@@ -28,9 +28,11 @@ TG_BUILD_PACKAGES=(
 )
 
 # What the tests add: a headless X server, input and window tools, screenshots,
+# a private session bus with the accessibility bus and its Python binding,
 # and clang with its fuzzing runtime.
 TG_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick openbox
+    dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
     clang libclang-rt-14-dev
     procps
 )

@@ -7,13 +7,17 @@
 #include "cvlhyperlink.h"
 #include "formlayout.h"
 #include "guard.h"
+#include "imagecontrol.h"
 #include "jpeg.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QStringList>
 
 namespace {
+
+constexpr QSize AuthorPictureSize(164, 164);
 
 // Only A to Z: the site's page names are plain ASCII.
 QString asciiLower(QString text)
@@ -52,7 +56,12 @@ TEasterEggsForm::TEasterEggsForm(QWidget *parent)
     m_downloadNowLabel = ui->DownloadNowLabel;
 
     // A damaged picture is reported and leaves the author panel without it.
-    Platform::guarded([this] { ui->Image1->setPixmap(QPixmap::fromImage(Platform::loadJpeg(QStringLiteral(":/pictures/author.jpg")))); });
+    // The picture is made at three times its place; it is shown for the
+    // sharpest screen there is.
+    Platform::guarded([this] {
+        const QPixmap author = QPixmap::fromImage(Platform::loadJpeg(QStringLiteral(":/pictures/author.jpg")));
+        ui->Image1->setPixmap(Platform::scaledForRatio(author, AuthorPictureSize, qApp->devicePixelRatio()));
+    });
 
     // The labels were laid out for the tab sheet; a borrowing window is larger.
     auto *corvin = new AboutLayout::Anchors(ui->CorvinPanel);

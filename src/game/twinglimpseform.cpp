@@ -4,6 +4,7 @@
 #include "ui_twinglimpseform.h"
 
 #include "application.h"
+#include "boardfocus.h"
 #include "conversions.h"
 #include "cvlviewabout.h"
 #include "dialogs.h"
@@ -17,8 +18,11 @@
 #include "scoreentry.h"
 #include "timer.h"
 
+#include <QAccessible>
 #include <QMenuBar>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QGuiApplication>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -169,7 +173,10 @@ void TTwinGlimpseForm::buildBoard()
         card->setObjectName(QStringLiteral("Card%1").arg(i));
         FKaartenlijst.append(card);
         connect(card, &ImageControl::clicked, this, [this](ImageControl *sender) {
-            Platform::guarded([this, sender] { HandleCardClick(sender); });
+            Platform::guarded([this, sender] {
+                HideBoardFocus();
+                HandleCardClick(sender);
+            });
         });
         card->setTag(i / 2);
         card->assignPicture(*FPlaatjeslijst.at(i / 2));
@@ -185,7 +192,12 @@ void TTwinGlimpseForm::buildBoard()
     for (ImageControl *card : std::as_const(FKaartenlijst)) {
         card->lower();
         card->show();
+        updateCardName(card);
     }
+    // The focus frame lies over the cards and under the bars too.
+    FocusFrame = new BoardFocusFrame(ui->MainPanel);
+    FocusFrame->stackUnder(ui->TimeProgressBar);
+    FocusFrame->hide();
 }
 
 void TTwinGlimpseForm::setIdleState()
@@ -200,11 +212,13 @@ void TTwinGlimpseForm::setIdleState()
 void TTwinGlimpseForm::ShowBackside(ImageControl *card)
 {
     card->assignPicture(*ui->BacksideImage);
+    updateCardName(card);
 }
 
 void TTwinGlimpseForm::ShowPicture(ImageControl *card)
 {
     card->assignPicture(*FPlaatjeslijst.at(card->tag()));
+    updateCardName(card);
 }
 
 void TTwinGlimpseForm::ShowAllPictures()
@@ -230,6 +244,8 @@ void TTwinGlimpseForm::ShuffleCards()
         cardA->move(cardB->pos());
         cardB->move(placeA);
     }
+    for (ImageControl *card : std::as_const(FKaartenlijst))
+        updateCardName(card);
 }
 
 void TTwinGlimpseForm::HandleNewGame(QObject *Sender)
@@ -262,6 +278,7 @@ void TTwinGlimpseForm::HandleNewGame(QObject *Sender)
     ui->TimeProgressBar->setVisible(!Oefenen);
     ui->StatusBar->setVisible(!Oefenen);
     setClientHeight(Oefenen ? PracticeClientHeight : ClientHeight);
+    ResetBoardFocus();
     StartDeal();
 }
 
@@ -293,6 +310,7 @@ void TTwinGlimpseForm::HandleGameTimer(QObject *)
             GameTimer->setEnabled(false);
             CardTimer->setEnabled(false);
             GameOver = true;
+            HideBoardFocus();
             Platform::dialogs().information(GameRules::gameOverMessage());
             // A quit from outside ended the message: the program ends at once.
             if (m_closing)
@@ -393,6 +411,83 @@ void TTwinGlimpseForm::HandleViewHighscore(QObject *)
     if (!HighScoreForm || HighScoreForm->isVisible())
         return;
     Platform::dialogs().execModal(HighScoreForm);
+}
+
+void TTwinGlimpseForm::keyPressEvent(QKeyEvent *event)
+{
+    const BoardFocus::Key key = BoardFocus::keyFor(event->key(), event->modifiers());
+    // Between games the keys are not the board's.
+    if (key == BoardFocus::Key::None || GameOver || !FocusFrame) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    Platform::guarded([&] { HandleBoardKey(event->key(), event->isAutoRepeat()); });
+}
+
+void TTwinGlimpseForm::HandleBoardKey(int key, bool autoRepeat)
+{
+    const BoardFocus::Key boardKey = BoardFocus::keyFor(key, Qt::NoModifier);
+    // After the mouse has turned a card, the first key only shows where the
+    // keyboard would go on.
+    if (FocusFrame->isHidden()) {
+        FocusFrame->show();
+    } else if (boardKey == BoardFocus::Key::Turn) {
+        // A held key is not a series of clicks.
+        if (autoRepeat)
+            return;
+        if (ImageControl *card = cardAtPlace(FocusFrame->place()))
+            HandleCardClick(card);
+        return;
+    } else {
+        FocusFrame->setPlace(BoardFocus::moved(FocusFrame->place(), boardKey));
+    }
+    announceBoardFocus();
+}
+
+void TTwinGlimpseForm::ResetBoardFocus()
+{
+    if (!FocusFrame)
+        return;
+    FocusFrame->setPlace(BoardFocus::StartPlace);
+    FocusFrame->show();
+    announceBoardFocus();
+}
+
+void TTwinGlimpseForm::HideBoardFocus()
+{
+    if (FocusFrame)
+        FocusFrame->hide();
+}
+
+void TTwinGlimpseForm::announceBoardFocus()
+{
+    if (ImageControl *card = cardAtPlace(FocusFrame->place()); card && QAccessible::isActive()) {
+        QAccessibleEvent event(card, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+ImageControl *TTwinGlimpseForm::cardAtPlace(int place) const
+{
+    const QPoint topLeft = BoardFocus::placeTopLeft(place);
+    for (ImageControl *card : FKaartenlijst) {
+        if (card->pos() == topLeft)
+            return card;
+    }
+    return nullptr;
+}
+
+void TTwinGlimpseForm::updateCardName(ImageControl *card)
+{
+    const int place = BoardFocus::placeAt(card->pos());
+    const bool faceUp = card->picture().cacheKey() != ui->BacksideImage->picture().cacheKey();
+    // A face is named by its photograph's number, so that a player who
+    // cannot see it can still find the pairs.
+    const QString face = faceUp ? tr("open, foto %1").arg(card->tag() + 1) : tr("dicht");
+    card->setAccessibleName(tr("Kaart rij %1, kolom %2: %3")
+                                .arg(BoardFocus::placeRow(place) + 1)
+                                .arg(BoardFocus::placeColumn(place) + 1)
+                                .arg(face));
 }
 
 void TTwinGlimpseForm::closeEvent(QCloseEvent *event)

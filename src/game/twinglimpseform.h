@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+class BoardFocusFrame;
 class QAction;
 class THighScoreForm;
 
@@ -44,6 +45,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     friend class tst_TwinGlimpseForm;
@@ -66,6 +68,14 @@ private:
     void StartDeal();
     void HandleCardClick(QObject *Sender);
 
+    // Keyboard play and what assistive technology reads of the board.
+    void HandleBoardKey(int key, bool autoRepeat);
+    void ResetBoardFocus();
+    void HideBoardFocus();
+    void announceBoardFocus();
+    Platform::ImageControl *cardAtPlace(int place) const;
+    void updateCardName(Platform::ImageControl *card);
+
     std::unique_ptr<Ui::TTwinGlimpseForm> ui;
     Platform::Timer *CardTimer = nullptr;
     Platform::Timer *GameTimer = nullptr;
@@ -86,4 +96,5 @@ private:
     bool Oefenen = false;
     // Set once the window has closed: the program is ending.
     bool m_closing = false;
+    BoardFocusFrame *FocusFrame = nullptr;
 };

@@ -4,15 +4,67 @@
 #include "guard.h"
 #include "jpeg.h"
 
+#include <QAccessibleWidget>
+#include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPixmapCache>
 
 namespace Platform {
+
+namespace {
+
+// A control whose clicks someone listens to is a button to assistive
+// technology, and its press action is a click; any other is a picture.
+class AccessibleImageControl : public QAccessibleWidget
+{
+public:
+    explicit AccessibleImageControl(ImageControl *control)
+        : QAccessibleWidget(control, QAccessible::Graphic)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return static_cast<ImageControl *>(widget())->isClickable() ? QAccessible::Button : QAccessible::Graphic;
+    }
+
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+    void doAction(const QString &name) override
+    {
+        auto *control = static_cast<ImageControl *>(widget());
+        if (name == pressAction())
+            Q_EMIT control->clicked(control);
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface *accessibleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("Platform::ImageControl") && object && object->isWidgetType())
+        return new AccessibleImageControl(static_cast<ImageControl *>(object));
+    return nullptr;
+}
+
+} // namespace
 
 ImageControl::ImageControl(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+}
+
+bool ImageControl::isClickable() const
+{
+    static const QMetaMethod clickedSignal = QMetaMethod::fromSignal(&ImageControl::clicked);
+    return isSignalConnected(clickedSignal);
 }
 
 void ImageControl::setPicture(const QPixmap &picture)
@@ -42,25 +94,40 @@ QSize ImageControl::sizeHint() const
     return m_picture.isNull() ? QSize(105, 105) : m_picture.size();
 }
 
-const QPixmap &ImageControl::scaledPicture() const
+QPixmap scaledForRatio(const QPixmap &picture, const QSize &size, qreal ratio)
 {
-    if (!m_stretch || m_picture.isNull() || m_picture.size() == size())
-        return m_picture;
-    // Scale once per picture and size, not at every paint.
-    const qint64 key = m_picture.cacheKey();
-    if (key != m_scaledKey || m_scaled.size() != size()) {
-        m_scaled = m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        m_scaledKey = key;
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    if (picture.isNull() || pixels.isEmpty())
+        return picture;
+    const QString key = QStringLiteral("Platform::scaledForRatio/%1/%2x%3/%4")
+                            .arg(picture.cacheKey())
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(ratio);
+    QPixmap scaled;
+    if (!QPixmapCache::find(key, &scaled)) {
+        scaled = picture.size() == pixels ? picture
+                                          : picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        QPixmapCache::insert(key, scaled);
     }
-    return m_scaled;
+    return scaled;
 }
 
 void ImageControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    if (!m_picture.isNull())
-        painter.drawPixmap(0, 0, scaledPicture());
+    if (m_picture.isNull())
+        return;
+    if (!m_stretch) {
+        painter.drawPixmap(0, 0, m_picture);
+        return;
+    }
+    // The device actually painted on: the backing store on screen, or the
+    // image or pixmap of a render() or grab(), each with its own ratio.
+    const QPaintDevice *device = painter.paintEngine()->paintDevice();
+    painter.drawPixmap(0, 0, scaledForRatio(m_picture, size(), device->devicePixelRatioF()));
 }
 
 void ImageControl::mousePressEvent(QMouseEvent *event)
@@ -74,13 +141,6 @@ void ImageControl::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     if (click)
         Q_EMIT clicked(this);
-}
-
-void ImageControl::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_scaled = QPixmap();
-    m_scaledKey = 0;
 }
 
 } // namespace Platform

@@ -8,7 +8,10 @@ namespace Platform {
 
 // A picture control: shows its own copy of a picture, stretched to its size
 // when Stretch is on, reports clicks with its own identity and carries an
-// integer Tag.
+// integer Tag. A stretched picture is scaled to the device pixels it covers,
+// so a picture larger than the control stays sharp on a scaled screen.
+// Assistive technology sees it by its accessible name, as a button when its
+// clicks are listened to.
 class ImageControl : public QWidget
 {
     Q_OBJECT
@@ -38,6 +41,8 @@ public:
     void setTag(int tag) { m_tag = tag; }
 
     QSize sizeHint() const override;
+    // Whether anyone listens to its clicks.
+    bool isClickable() const;
 
 Q_SIGNALS:
     void clicked(Platform::ImageControl *sender);
@@ -46,18 +51,18 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    const QPixmap &scaledPicture() const;
-
     QPixmap m_picture;
-    mutable QPixmap m_scaled;
-    mutable qint64 m_scaledKey = 0;
     QString m_resource;
     bool m_stretch = false;
     bool m_pressed = false;
     int m_tag = 0;
 };
+
+// picture scaled smoothly to size (in device-independent pixels) at the
+// device pixel ratio ratio, with that ratio set; kept in QPixmapCache, so the
+// cards that show one picture share one scaled copy.
+QPixmap scaledForRatio(const QPixmap &picture, const QSize &size, qreal ratio);
 
 } // namespace Platform

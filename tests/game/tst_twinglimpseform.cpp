@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "boardfocus.h"
 #include "exception.h"
 #include "fakedialogs.h"
 #include "gamerules.h"
@@ -8,6 +9,7 @@
 #include "twinglimpseform.h"
 #include "ui_twinglimpseform.h"
 
+#include <QAccessible>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
@@ -59,6 +61,13 @@ private Q_SLOTS:
     void outsideQuitAtGameEnd_data();
     void outsideQuitAtGameEnd();
     void destroyReleasesTheTopTenWindow();
+    void focusMovesOverPlaces_data();
+    void focusMovesOverPlaces();
+    void keyTurnIsAClick_data();
+    void keyTurnIsAClick();
+    void mouseHidesFocusFrame();
+    void keysOutsideAGame();
+    void cardNamesTellPlaceAndFace();
 
 private:
     QAction *levelItem(int level) const;
@@ -70,6 +79,8 @@ private:
     void wrongPairOn();
     QString panel(int index) const { return m_form->panelText(index); }
     QProgressBar *timeBar() const { return m_form->ui->TimeProgressBar; }
+    static void keyToPlace(TTwinGlimpseForm &form, int place);
+    static QString gameState(const TTwinGlimpseForm &form);
 
     QTemporaryDir m_config;
     std::unique_ptr<FakeDialogs> m_dialogs;
@@ -186,7 +197,7 @@ void tst_TwinGlimpseForm::boardBeforeFirstGame()
     for (ImageControl *photo : m_form->FPlaatjeslijst)
         keys << photo->picture().toImage().cacheKey();
     QCOMPARE(keys.size(), 6);
-    QCOMPARE(m_form->ui->BacksideImage->picture().size(), QSize(105, 105));
+    QCOMPARE(m_form->ui->BacksideImage->picture().size(), QSize(315, 315));
 }
 
 void tst_TwinGlimpseForm::menuCaptions()
@@ -771,6 +782,219 @@ void tst_TwinGlimpseForm::destroyReleasesTheTopTenWindow()
     m_form.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!topTen);
+}
+
+// Walks the focus frame of form to place with the arrow keys.
+void tst_TwinGlimpseForm::keyToPlace(TTwinGlimpseForm &form, int place)
+{
+    const int from = form.FocusFrame->place();
+    const int rows = BoardFocus::placeRow(place) - BoardFocus::placeRow(from);
+    const int columns = BoardFocus::placeColumn(place) - BoardFocus::placeColumn(from);
+    for (int i = 0; i < std::abs(rows); ++i)
+        QTest::keyClick(&form, rows < 0 ? Qt::Key_Up : Qt::Key_Down);
+    for (int i = 0; i < std::abs(columns); ++i)
+        QTest::keyClick(&form, columns < 0 ? Qt::Key_Left : Qt::Key_Right);
+}
+
+// Everything a turn can change, as one comparable line.
+QString tst_TwinGlimpseForm::gameState(const TTwinGlimpseForm &form)
+{
+    QString faces;
+    for (ImageControl *card : form.FKaartenlijst)
+        faces += card->picture().cacheKey() == form.ui->BacksideImage->picture().cacheKey() ? u'-' : u'F';
+    return QStringLiteral("ingame %1 last %2 found %3 mistakes %4 points %5 level %6 first %7 second %8 cardtimer %9 faces %10 panels %11/%12/%13")
+        .arg(form.Ingame)
+        .arg(form.LastCard)
+        .arg(form.ImagesHadd)
+        .arg(form.Fouten)
+        .arg(form.Punten)
+        .arg(form.Level)
+        .arg(form.FKaartenlijst.indexOf(form.LIMCard))
+        .arg(form.FKaartenlijst.indexOf(form.SLImcard))
+        .arg(form.CardTimer->enabled())
+        .arg(faces, form.panelText(1), form.panelText(3), form.panelText(5));
+}
+
+void tst_TwinGlimpseForm::focusMovesOverPlaces_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("keys"); // L R U D
+    QTest::addColumn<int>("place");
+    QTest::newRow("starts top left") << "preview" << "" << 0;
+    QTest::newRow("left and up stop at the corner") << "preview" << "LULU" << 0;
+    QTest::newRow("along the row to the right edge") << "play" << "RRRRR" << 3;
+    QTest::newRow("down the column to the bottom edge") << "play" << "DDDD" << 8;
+    QTest::newRow("bottom right stops both ways") << "play" << "RRRRDDDD" << 11;
+    QTest::newRow("round and back") << "wrong pair" << "RRRDDLU" << 6;
+    QTest::newRow("bottom edge, then up again") << "wrong pair" << "RDDDU" << 5;
+    QTest::newRow("stays on its place across the shuffle") << "next deal" << "RD" << 5;
+}
+
+// The frame moves in every state of a game; a turn key turns a card only
+// where a click would.
+void tst_TwinGlimpseForm::focusMovesOverPlaces()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, keys);
+    QFETCH(int, place);
+    startGame(1);
+    if (state != QLatin1String("preview"))
+        endPreview();
+    if (state == QLatin1String("wrong pair")) {
+        m_form->HandleCardClick(cardsOf(0).at(0));
+        m_form->HandleCardClick(cardsOf(1).at(0));
+    }
+    const QMap<QChar, Qt::Key> arrows{{u'L', Qt::Key_Left}, {u'R', Qt::Key_Right}, {u'U', Qt::Key_Up}, {u'D', Qt::Key_Down}};
+    for (QChar key : keys)
+        QTest::keyClick(m_form.get(), arrows.value(key));
+    if (state == QLatin1String("next deal")) {
+        for (int tag = 0; tag < GameRules::PictureCount; ++tag) {
+            m_form->HandleCardClick(cardsOf(tag).at(0));
+            m_form->HandleCardClick(cardsOf(tag).at(1));
+        }
+        QCOMPARE(m_form->Level, 2);
+    }
+    QCOMPARE(m_form->FocusFrame->place(), place);
+    QVERIFY(!m_form->FocusFrame->isHidden());
+    const QRect card(BoardFocus::placeTopLeft(place), QSize(105, 105));
+    QCOMPARE(m_form->FocusFrame->geometry(), card.adjusted(-5, -5, 5, 5));
+
+    ImageControl *focused = m_form->cardAtPlace(place);
+    QVERIFY(focused);
+    QCOMPARE(focused->pos(), card.topLeft());
+    const bool turnable = state == QLatin1String("play") || (state == QLatin1String("next deal") && m_form->Ingame);
+    const QString before = gameState(*m_form);
+    QTest::keyClick(m_form.get(), Qt::Key_Space);
+    if (turnable) {
+        QVERIFY(faceUp(focused));
+        QCOMPARE(m_form->LIMCard, focused);
+    } else {
+        QCOMPARE(gameState(*m_form), before);
+    }
+    QCOMPARE(m_form->FocusFrame->place(), place);
+}
+
+void tst_TwinGlimpseForm::keyTurnIsAClick_data()
+{
+    QTest::addColumn<QStringList>("steps"); // card numbers; "tick" and "turn back" run the timers
+    QTest::addColumn<int>("key");
+    QTest::newRow("during the preview") << QStringList{"4"} << int(Qt::Key_Space);
+    QTest::newRow("first card") << QStringList{"tick", "4"} << int(Qt::Key_Space);
+    QTest::newRow("right pair") << QStringList{"tick", "4", "5"} << int(Qt::Key_Return);
+    QTest::newRow("wrong pair") << QStringList{"tick", "4", "0"} << int(Qt::Key_Enter);
+    QTest::newRow("while a wrong pair shows") << QStringList{"tick", "4", "0", "7"} << int(Qt::Key_Space);
+    QTest::newRow("open first card again") << QStringList{"tick", "9", "9"} << int(Qt::Key_Space);
+    QTest::newRow("found pair") << QStringList{"tick", "2", "3", "2"} << int(Qt::Key_Space);
+    QTest::newRow("after the turn back") << QStringList{"tick", "4", "0", "turn back", "0"} << int(Qt::Key_Space);
+    QTest::newRow("sixth pair completes the deal")
+        << QStringList{"tick", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"} << int(Qt::Key_Space);
+}
+
+// The same steps on two boards with the same deal: one played with the
+// keys, the other with the mouse, compared after every step.
+void tst_TwinGlimpseForm::keyTurnIsAClick()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, key);
+    TTwinGlimpseForm &keys = *m_form;
+    TTwinGlimpseForm mouse;
+    keys.HandleNewGame(keys.ui->Level01MenuItem);
+    mouse.HandleNewGame(mouse.ui->Level01MenuItem);
+    for (int i = 0; i < GameRules::CardCount; ++i)
+        mouse.FKaartenlijst.at(i)->move(keys.FKaartenlijst.at(i)->pos());
+    QCOMPARE(gameState(keys), gameState(mouse));
+    for (const QString &step : std::as_const(steps)) {
+        if (step == QLatin1String("tick")) {
+            keys.HandleGameTimer(nullptr);
+            mouse.HandleGameTimer(nullptr);
+        } else if (step == QLatin1String("turn back")) {
+            keys.HandleCardTimer(nullptr);
+            mouse.HandleCardTimer(nullptr);
+        } else {
+            const int card = step.toInt();
+            keyToPlace(keys, BoardFocus::placeAt(keys.FKaartenlijst.at(card)->pos()));
+            QTest::keyClick(&keys, Qt::Key(key));
+            QTest::mouseClick(mouse.FKaartenlijst.at(card), Qt::LeftButton);
+        }
+        QCOMPARE(gameState(keys), gameState(mouse));
+    }
+}
+
+void tst_TwinGlimpseForm::mouseHidesFocusFrame()
+{
+    BoardFocusFrame *frame = m_form->FocusFrame;
+    startGame(1);
+    endPreview();
+    QTest::keyClick(m_form.get(), Qt::Key_Right);
+    QCOMPARE(frame->place(), 1);
+    click(m_form->cardAtPlace(6));
+    QVERIFY(frame->isHidden());
+    QVERIFY(faceUp(m_form->cardAtPlace(6)));
+    // The first key shows the frame where it was, turning nothing.
+    const QString before = gameState(*m_form);
+    QTest::keyClick(m_form.get(), Qt::Key_Space);
+    QVERIFY(!frame->isHidden());
+    QCOMPARE(frame->place(), 1);
+    QCOMPARE(gameState(*m_form), before);
+    QTest::keyClick(m_form.get(), Qt::Key_Down);
+    QCOMPARE(frame->place(), 5);
+    // A new game starts at the top left again.
+    startGame(5);
+    QCOMPARE(frame->place(), 0);
+    QVERIFY(!frame->isHidden());
+}
+
+void tst_TwinGlimpseForm::keysOutsideAGame()
+{
+    BoardFocusFrame *frame = m_form->FocusFrame;
+    QVERIFY(frame->isHidden());
+    const QString idle = gameState(*m_form);
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Space, Qt::Key_Return})
+        QTest::keyClick(m_form.get(), key);
+    QVERIFY(frame->isHidden());
+    QCOMPARE(gameState(*m_form), idle);
+
+    // Modified arrows are not the board's, in a game either.
+    startGame(1);
+    QTest::keyClick(m_form.get(), Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(m_form.get(), Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(frame->place(), 0);
+
+    endPreview();
+    timeBar()->setValue(1);
+    m_form->HandleGameTimer(nullptr); // game over
+    QVERIFY(m_form->GameOver);
+    QVERIFY(frame->isHidden());
+    QTest::keyClick(m_form.get(), Qt::Key_Right);
+    QVERIFY(frame->isHidden());
+}
+
+void tst_TwinGlimpseForm::cardNamesTellPlaceAndFace()
+{
+    const auto nameOf = [](QObject *object) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(object);
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    };
+    QCOMPARE(nameOf(m_form->FKaartenlijst.at(5)), QStringLiteral("Kaart rij 3, kolom 2: open, foto 3"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_form->FKaartenlijst.at(5))->role(), QAccessible::Button);
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_form->ui->BacksideImage)->role(), QAccessible::Graphic);
+    startGame(1);
+    endPreview();
+    m_form->HandleCardClick(cardsOf(4).at(1));
+    for (ImageControl *card : m_form->FKaartenlijst) {
+        const int place = BoardFocus::placeAt(card->pos());
+        const QString face = card == cardsOf(4).at(1) ? QStringLiteral("open, foto 5") : QStringLiteral("dicht");
+        QCOMPARE(nameOf(card), QStringLiteral("Kaart rij %1, kolom %2: %3")
+                                   .arg(BoardFocus::placeRow(place) + 1)
+                                   .arg(BoardFocus::placeColumn(place) + 1)
+                                   .arg(face));
+    }
+    // The status bar's values read as text, each after its label.
+    QStringList texts;
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(m_form->ui->StatusBar);
+    for (int i = 0; i < bar->childCount(); ++i)
+        texts << bar->child(i)->text(QAccessible::Name);
+    QCOMPARE(texts.mid(0, 6), (QStringList{"Fouten:", "0", "Punten:", "100", "Niveau:", "1"}));
 }
 
 QTEST_MAIN(tst_TwinGlimpseForm)

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void rejectsDamagedData();
     void damagedPictureIsReported();
     void cardReportsClicksWithItsIdentity();
+    void cardIsSharpAtDeviceRatio_data();
+    void cardIsSharpAtDeviceRatio();
 
 private:
     QByteArray m_photo;
@@ -39,9 +41,9 @@ void tst_Jpeg::decodesBoardPictures_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QSize>("size");
     for (int i = 1; i <= 6; ++i)
-        QTest::addRow("photo%d", i) << QStringLiteral(":/pictures/photo%1.jpg").arg(i) << QSize(105, 105);
-    QTest::newRow("backside") << ":/pictures/backside.jpg" << QSize(105, 105);
-    QTest::newRow("author") << ":/pictures/author.jpg" << QSize(164, 164);
+        QTest::addRow("photo%d", i) << QStringLiteral(":/pictures/photo%1.jpg").arg(i) << QSize(315, 315);
+    QTest::newRow("backside") << ":/pictures/backside.jpg" << QSize(315, 315);
+    QTest::newRow("author") << ":/pictures/author.jpg" << QSize(492, 492);
 }
 
 void tst_Jpeg::decodesBoardPictures()
@@ -101,6 +103,64 @@ void tst_Jpeg::cardReportsClicksWithItsIdentity()
     QTest::mouseClick(&second, Qt::RightButton);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.first().first().value<Platform::ImageControl *>(), &second);
+}
+
+namespace {
+
+// Mean difference per colour channel of two images of one size, 0 to 255.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return double(sum) / (3.0 * x.width() * x.height());
+}
+
+QImage renderAt(QWidget &widget, qreal ratio)
+{
+    QImage image((QSizeF(widget.size()) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    widget.render(&image);
+    return image;
+}
+
+} // namespace
+
+void tst_Jpeg::cardIsSharpAtDeviceRatio_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("cat at 200 %") << ":/pictures/photo1.jpg" << 2.0;
+    QTest::newRow("back at 200 %") << ":/pictures/backside.jpg" << 2.0;
+    QTest::newRow("galaxy at 150 %") << ":/pictures/photo3.jpg" << 1.5;
+    QTest::newRow("camera at 300 %") << ":/pictures/photo6.jpg" << 3.0;
+}
+
+// A card on a scaled screen shows the picture's own pixels, not its
+// 105-pixel rendering blown up.
+void tst_Jpeg::cardIsSharpAtDeviceRatio()
+{
+    QFETCH(QString, path);
+    QFETCH(qreal, ratio);
+    Platform::ImageControl card;
+    card.setResource(path);
+    card.setStretch(true);
+    card.resize(105, 105);
+
+    const QImage sharp = renderAt(card, ratio);
+    const QImage blownUp = renderAt(card, 1).scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage ideal = card.picture().toImage().scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double fromIdeal = meanDifference(sharp, ideal);
+    const double fromBlownUp = meanDifference(sharp, blownUp);
+    QVERIFY2(fromIdeal < 1.0, qPrintable(QString::number(fromIdeal)));
+    QVERIFY2(fromBlownUp > 4 * fromIdeal + 1.0, qPrintable(QStringLiteral("%1 %2").arg(fromBlownUp).arg(fromIdeal)));
 }
 
 QTEST_MAIN(tst_Jpeg)
