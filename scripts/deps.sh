@@ -27,12 +27,20 @@ TG_BUILD_PACKAGES=(
     fonts-dejavu-core
 )
 
+# What making the Debian package adds: dpkg-shlibdeps and the file type
+# check CPack runs before it.
+TG_PACKAGE_PACKAGES=(
+    dpkg-dev file
+)
+
 # What the tests add: a headless X server, input and window tools, screenshots,
-# and clang with its fuzzing runtime.
+# clang with its fuzzing runtime, and the validators of the installed files.
 TG_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick openbox
     clang libclang-rt-14-dev
     procps
+    desktop-file-utils appstream binutils gzip groff-base
+    "${TG_PACKAGE_PACKAGES[@]}"
 )
 
 # A desktop session needs the X11 platform plugin's runtime libraries.

@@ -26,8 +26,8 @@ e2e_check "the window asks for no maximise button" e2e_no_maximise "$first"
 
 # A copy at another path is another program.
 mkdir -p "$E2E_WORK/copy"
-cp "$E2E_EXE" "$E2E_WORK/copy/TwinGlimpse"
-e2e_start_game "$E2E_WORK/copy/TwinGlimpse"
+cp "$E2E_EXE" "$E2E_WORK/copy/twinglimpse"
+e2e_start_game "$E2E_WORK/copy/twinglimpse"
 copy_pid=$E2E_LAST_PID
 e2e_wait_window "$copy_pid"
 copy=$E2E_WINDOW
@@ -46,10 +46,10 @@ e2e_screenshot after-second-start
 
 # The same file reached through a link with another name.
 mkdir -p "$E2E_WORK/link"
-ln -s "$E2E_EXE" "$E2E_WORK/link/twinglimpse"
+ln -s "$E2E_EXE" "$E2E_WORK/link/TwinGlimpse"
 xdotool windowraise "$copy"
 e2e_wait_for 5 top_is "$copy" || e2e_fail "cannot put the copy on top"
-e2e_start_again "$E2E_WORK/link/twinglimpse"
+e2e_start_again "$E2E_WORK/link/TwinGlimpse"
 e2e_check "a start through a link ends with exit code 0" e2e_equal "$E2E_RC" 0
 e2e_check "... and brings the first window to the front" e2e_wait_for 5 top_is "$first"
 e2e_check "still two windows after the link" e2e_equal "$(e2e_count_windows)" 2
@@ -57,7 +57,7 @@ e2e_check "still two windows after the link" e2e_equal "$(e2e_count_windows)" 2
 # A killed instance leaves its lock and socket behind.
 kill -KILL "$copy_pid"
 wait "$copy_pid" 2>/dev/null
-e2e_start_game "$E2E_WORK/copy/TwinGlimpse"
+e2e_start_game "$E2E_WORK/copy/twinglimpse"
 e2e_wait_window "$E2E_LAST_PID"
 e2e_check "a start after a killed instance gets its window" e2e_equal "$(e2e_count_windows)" 2
 
