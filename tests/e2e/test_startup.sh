@@ -9,6 +9,9 @@ e2e_init "$@"
 e2e_start_xvfb
 
 top_is() { [[ $(e2e_top_window) == "$1" ]]; }
+# The class part of WM_CLASS, which desktops match with the desktop entry.
+window_class() { xprop -id "$1" WM_CLASS | sed -n 's/.*= ".*", "\(.*\)"$/\1/p'; }
+desktop_entry=$(dirname "${BASH_SOURCE[0]}")/../../packaging/com.corvane.TwinGlimpse.desktop
 exit_code_of() { e2e_wait_for "$E2E_WAIT" e2e_gone "$1" || return 1; wait "$1"; }
 
 # The first start.
@@ -19,6 +22,8 @@ first=$E2E_WINDOW
 e2e_screenshot first-start
 e2e_check "the window is titled 'Twin Glimpse'" \
     e2e_equal "$(xdotool getwindowname "$first")" "Twin Glimpse"
+e2e_check "the window class is the desktop entry's StartupWMClass" \
+    e2e_equal "$(window_class "$first")" "$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")"
 size=$(e2e_size "$first")
 e2e_check "the window asks for one fixed size, its own ($size)" \
     e2e_equal "$(e2e_size_hints "$first")" "$size $size"

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Checks for the packaging tests: each check prints ok/FAIL and the script
 # ends with 1 if any failed. Source it, then call pkg_init "$@".
 
