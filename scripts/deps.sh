@@ -27,14 +27,22 @@ TG_BUILD_PACKAGES=(
     fonts-dejavu-core
 )
 
+# What making the Debian package adds: dpkg-shlibdeps and the file type
+# check CPack runs before it.
+TG_PACKAGE_PACKAGES=(
+    dpkg-dev file
+)
+
 # What the tests add: a headless X server, input and window tools, screenshots,
 # a private session bus with the accessibility bus and its Python binding,
-# and clang with its fuzzing runtime.
+# clang with its fuzzing runtime, and the validators of the installed files.
 TG_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick openbox
     dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
     clang libclang-rt-14-dev
     procps
+    desktop-file-utils appstream binutils gzip groff-base
+    "${TG_PACKAGE_PACKAGES[@]}"
 )
 
 # A desktop session needs the X11 platform plugin's runtime libraries.

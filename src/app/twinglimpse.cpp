@@ -41,13 +41,16 @@ void bringToFront(QWidget &window)
     top->activateWindow();
 }
 
+// The small embedded sizes are all a title bar or a window list takes from
+// the window. Launchers, docks and task switchers find the large icon through
+// the desktop entry (the app id and window class name it), so start-up
+// neither searches the icon theme nor decodes and sends the 256-pixel one.
 QIcon applicationIcon()
 {
-    QIcon fallback;
+    QIcon icon;
     for (int size : {32, 48})
-        fallback.addFile(QStringLiteral(":/pictures/icon-%1.png").arg(size), QSize(size, size));
-    fallback.addFile(QStringLiteral(":/pictures/icon.png"), QSize(256, 256));
-    return QIcon::fromTheme(QStringLiteral("com.corvane.TwinGlimpse"), fallback);
+        icon.addFile(QStringLiteral(":/pictures/icon-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 } // namespace
@@ -75,7 +78,7 @@ int main(int argc, char *argv[])
         QObject::connect(&signals_, &ShutdownSignals::terminationRequested, &form, [&form] { form.close(); });
 
         form.show();
-        // After the first show: the theme lookup and the decoding cost start-up time.
+        // After the first show: decoding the icon is no reason to map the window later.
         QApplication::setWindowIcon(applicationIcon());
         result = QApplication::exec();
     }

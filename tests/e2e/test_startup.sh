@@ -9,6 +9,9 @@ e2e_init "$@"
 e2e_start_xvfb
 
 top_is() { [[ $(e2e_top_window) == "$1" ]]; }
+# The class part of WM_CLASS, which desktops match with the desktop entry.
+window_class() { xprop -id "$1" WM_CLASS | sed -n 's/.*= ".*", "\(.*\)"$/\1/p'; }
+desktop_entry=$(dirname "${BASH_SOURCE[0]}")/../../packaging/com.corvane.TwinGlimpse.desktop
 exit_code_of() { e2e_wait_for "$E2E_WAIT" e2e_gone "$1" || return 1; wait "$1"; }
 
 # The first start.
@@ -19,6 +22,8 @@ first=$E2E_WINDOW
 e2e_screenshot first-start
 e2e_check "the window is titled 'Twin Glimpse'" \
     e2e_equal "$(xdotool getwindowname "$first")" "Twin Glimpse"
+e2e_check "the window class is the desktop entry's StartupWMClass" \
+    e2e_equal "$(window_class "$first")" "$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")"
 size=$(e2e_size "$first")
 e2e_check "the window asks for one fixed size, its own ($size)" \
     e2e_equal "$(e2e_size_hints "$first")" "$size $size"
@@ -26,8 +31,8 @@ e2e_check "the window asks for no maximise button" e2e_no_maximise "$first"
 
 # A copy at another path is another program.
 mkdir -p "$E2E_WORK/copy"
-cp "$E2E_EXE" "$E2E_WORK/copy/TwinGlimpse"
-e2e_start_game "$E2E_WORK/copy/TwinGlimpse"
+cp "$E2E_EXE" "$E2E_WORK/copy/twinglimpse"
+e2e_start_game "$E2E_WORK/copy/twinglimpse"
 copy_pid=$E2E_LAST_PID
 e2e_wait_window "$copy_pid"
 copy=$E2E_WINDOW
@@ -46,10 +51,10 @@ e2e_screenshot after-second-start
 
 # The same file reached through a link with another name.
 mkdir -p "$E2E_WORK/link"
-ln -s "$E2E_EXE" "$E2E_WORK/link/twinglimpse"
+ln -s "$E2E_EXE" "$E2E_WORK/link/TwinGlimpse"
 xdotool windowraise "$copy"
 e2e_wait_for 5 top_is "$copy" || e2e_fail "cannot put the copy on top"
-e2e_start_again "$E2E_WORK/link/twinglimpse"
+e2e_start_again "$E2E_WORK/link/TwinGlimpse"
 e2e_check "a start through a link ends with exit code 0" e2e_equal "$E2E_RC" 0
 e2e_check "... and brings the first window to the front" e2e_wait_for 5 top_is "$first"
 e2e_check "still two windows after the link" e2e_equal "$(e2e_count_windows)" 2
@@ -57,7 +62,7 @@ e2e_check "still two windows after the link" e2e_equal "$(e2e_count_windows)" 2
 # A killed instance leaves its lock and socket behind.
 kill -KILL "$copy_pid"
 wait "$copy_pid" 2>/dev/null
-e2e_start_game "$E2E_WORK/copy/TwinGlimpse"
+e2e_start_game "$E2E_WORK/copy/twinglimpse"
 e2e_wait_window "$E2E_LAST_PID"
 e2e_check "a start after a killed instance gets its window" e2e_equal "$(e2e_count_windows)" 2
 
