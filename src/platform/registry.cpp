@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QVariant>
 
+#include <algorithm>
 #include <cerrno>
 
 #ifndef Q_OS_WIN
@@ -115,6 +116,9 @@ int replaceFile(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.isSymLink() ? info.canonicalFilePath() : path);
+    // Renaming would replace a file that its owner made read-only.
+    if (::access(target.constData(), W_OK) != 0 && errno != ENOENT)
+        return errno;
     const QByteArray temporary = target + ".new";
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)

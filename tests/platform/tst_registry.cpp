@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +18,7 @@
 #include <csignal>
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 using Platform::Registry;
@@ -43,6 +46,7 @@ private slots:
     void reads();
     void writesNeedAnOpenKey();
     void failedStoreRaisesAtCloseForTheFirstValue();
+    void readOnlyFileIsNotReplaced();
     void leftLocksDoNotHoldUpTheStore_data();
     void leftLocksDoNotHoldUpTheStore();
 
@@ -191,6 +195,54 @@ void tst_Registry::failedStoreRaisesAtCloseForTheFirstValue()
     QCOMPARE(readAll(m_file), stored);
     QCOMPARE(QDir(m_config->filePath(QStringLiteral("Corvane"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("TwinGlimpse.reg")});
+#endif
+}
+
+// Root may write any file: as root the test runs itself again as nobody.
+void tst_Registry::readOnlyFileIsNotReplaced()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Needs file modes");
+#else
+    const QByteArray stored = Header + "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n\"1.1\"=dword:00000064\n\n";
+    const bool child = qEnvironmentVariableIsSet("TG_READ_ONLY_FILE_CONFIG");
+    if (child || ::getuid() != 0) {
+        if (child) {
+            qputenv("XDG_CONFIG_HOME", qgetenv("TG_READ_ONLY_FILE_CONFIG"));
+        } else {
+            writeAll(m_file, stored);
+            QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+        Registry registry;
+        QVERIFY(registry.OpenKey(TgKey, false));
+        QCOMPARE(registry.ReadInteger(QStringLiteral("1.1")), 100);
+        registry.WriteInteger(QStringLiteral("1.1"), 5);
+        QCOMPARE(errorOf<ERegistryException>([&] { registry.CloseKey(); }), QStringLiteral("Failed to set data for '1.1'"));
+        QCOMPARE(registry.storeError(), EACCES);
+        QCOMPARE(readAll(Registry::fileName()), stored);
+        return;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("Running as root without setpriv");
+    writeAll(m_file, stored);
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                      | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                      | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(m_config->path(), everyone));
+    QVERIFY(QFile::setPermissions(QFileInfo(m_file).absolutePath(), everyone));
+    QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TG_READ_ONLY_FILE_CONFIG"), m_config->path());
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                                               QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                                               QStringLiteral("readOnlyFileIsNotReplaced")});
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, process.readAll().constData());
+    QCOMPARE(readAll(m_file), stored);
 #endif
 }
 
