@@ -100,7 +100,7 @@ choose_exit "$E2E_WINDOW"
 e2e_check "it ends" e2e_wait_for 10 e2e_gone "$pid"
 
 # --- A read-only config folder, in a private mount namespace.
-if unshare -m true 2>/dev/null; then
+if unshare -m sh -c 'mount --bind -o ro "$1" "$1"' sh "$XDG_CONFIG_HOME" 2>/dev/null; then
     write_store
     cp "$store" "$E2E_WORK/before"
     unshare -m sh -c 'mount --bind -o ro "$1" "$1" && exec "$2"' sh "$XDG_CONFIG_HOME" "$E2E_EXE" \
