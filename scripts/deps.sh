@@ -28,11 +28,12 @@ TG_BUILD_PACKAGES=(
 )
 
 # What the tests add: a headless X server, input and window tools, screenshots,
-# and clang with its fuzzing runtime.
+# clang with its fuzzing runtime, and unshare, setpriv and mount for stores that
+# cannot be written although the tests run as root.
 TG_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick openbox
     clang libclang-rt-14-dev
-    procps
+    procps util-linux mount
 )
 
 # A desktop session needs the X11 platform plugin's runtime libraries.
