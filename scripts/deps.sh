@@ -35,12 +35,14 @@ TG_PACKAGE_PACKAGES=(
 
 # What the tests add: a headless X server, input and window tools, screenshots,
 # a private session bus with the accessibility bus and its Python binding,
-# clang with its fuzzing runtime, and the validators of the installed files.
+# clang with its fuzzing runtime, the validators of the installed files, and
+# unshare, setpriv and mount for stores that cannot be written although the
+# tests run as root.
 TG_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick openbox
     dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
     clang libclang-rt-14-dev
-    procps
+    procps util-linux mount
     desktop-file-utils appstream binutils gzip groff-base
     "${TG_PACKAGE_PACKAGES[@]}"
 )

@@ -2,6 +2,7 @@
 #include "singleinstance.h"
 
 #include "guard.h"
+#include "registry.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -9,7 +10,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QLoggingCategory>
-#include <QStandardPaths>
+#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 
@@ -31,6 +32,10 @@ constexpr int RetryPauseMs = 50;
 // A request is one short write; anyone slower is not one of us.
 constexpr int RequestTimeoutMs = 1000;
 constexpr int MaxOpenRequests = 8;
+constexpr int StaleLockMs = 1000;
+
+// A local socket's path must fit in sockaddr_un (104 bytes on some systems).
+constexpr qsizetype MaxSocketPath = 100;
 
 QString userId()
 {
@@ -41,26 +46,27 @@ QString userId()
 #endif
 }
 
-// Lock and socket share this base name; the runtime folder is private to the
-// user, the shared temporary folder gets the user id in the name instead.
+// Next to the Top 10 store: private to the user and the same whatever the
+// runtime folder of this start is.
 QString filesBase(const QString &key)
 {
-    const QString runtimeDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtimeDir.isEmpty() && QDir().mkpath(runtimeDir))
-        return runtimeDir + QLatin1String("/twinglimpse-") + key;
-    return QDir::tempPath() + QLatin1String("/twinglimpse-") + userId() + QLatin1Char('-') + key;
+    QString folder = QFileInfo(Platform::Registry::fileName()).absolutePath();
+    if (Platform::Registry::fileName().isEmpty())
+        folder = QDir::tempPath();
+    return folder + QLatin1String("/twinglimpse-") + key;
 }
 
-QString socketName(const QString &base, const QString &key)
+bool fitsSocket(const QString &path)
 {
-#ifdef Q_OS_WIN
-    // Named pipes live in their own namespace, not in a folder.
-    Q_UNUSED(base);
-    return QLatin1String("twinglimpse-") + key;
-#else
-    Q_UNUSED(key);
-    return base + QLatin1String(".sock");
-#endif
+    return QFile::encodeName(path).size() <= MaxSocketPath;
+}
+
+QString readNote(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.read(4 * MaxSocketPath)).trimmed();
 }
 
 } // namespace
@@ -70,12 +76,15 @@ SingleInstance::SingleInstance(const QString &executablePath, QObject *parent)
     , m_key(instanceKey(executablePath))
     , m_filesBase(filesBase(m_key))
     , m_lockFilePath(m_filesBase + QLatin1String(".lock"))
-    , m_socketPath(socketName(m_filesBase, m_key))
+    , m_socketNoteFile(m_filesBase + QLatin1String(".socket"))
     , m_lock(m_lockFilePath)
 {
-    // QLockFile's default stale age stays: a live owner keeps a kernel lock on
-    // its file, so only a lock whose owner is gone is ever cleared, also when
-    // its process id has been reused meanwhile.
+    // A live owner keeps a kernel lock on its file, which QLockFile checks
+    // before it clears a lock, so only a lock whose owner is gone is ever
+    // cleared, also when its process id has been reused meanwhile. The age
+    // only decides how long an empty lock of a start killed at its first
+    // moment holds up the next one.
+    m_lock.setStaleLockTime(StaleLockMs);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
 }
 
@@ -107,6 +116,7 @@ QString SingleInstance::instanceKey(const QString &executablePath)
 bool SingleInstance::tryBecomePrimary()
 {
     Q_ASSERT(!m_lock.isLocked());
+    QDir().mkpath(QFileInfo(m_lockFilePath).absolutePath());
     const QDeadlineTimer deadline(PrimaryWaitMs);
     forever {
         if (m_lock.tryLock(0)) {
@@ -122,7 +132,7 @@ bool SingleInstance::tryBecomePrimary()
         // Both the attempt to reach the primary and the retry of the lock
         // repeat: the owner may still be starting, or may just have ended.
         QLocalSocket socket;
-        socket.connectToServer(m_socketPath);
+        socket.connectToServer(readNote(m_socketNoteFile));
         if (socket.waitForConnected(ConnectAttemptMs)) {
             socket.write(ActivationMessage);
             socket.waitForBytesWritten(RequestTimeoutMs);
@@ -132,7 +142,7 @@ bool SingleInstance::tryBecomePrimary()
             return false;
         }
         if (deadline.hasExpired()) {
-            qCWarning(lcSingleInstance) << "running instance does not answer on" << m_socketPath;
+            qCWarning(lcSingleInstance) << "running instance does not answer on" << readNote(m_socketNoteFile);
             return false;
         }
         QThread::msleep(RetryPauseMs);
@@ -141,12 +151,40 @@ bool SingleInstance::tryBecomePrimary()
 
 void SingleInstance::startListening()
 {
-    // Holding the lock means any socket file left here belongs to a dead owner.
+    // Holding the lock means that a socket named in the note belongs to a dead
+    // owner.
+    const QString previous = readNote(m_socketNoteFile);
+    if (!previous.isEmpty()) {
+        QLocalServer::removeServer(previous);
+        if (QFileInfo(previous).fileName() == QLatin1String("s"))
+            QDir().rmdir(QFileInfo(previous).absolutePath());
+    }
+
+#ifdef Q_OS_WIN
+    // Named pipes live in their own namespace, not in a folder.
+    m_socketPath = QLatin1String("twinglimpse-") + m_key;
+#else
+    // The user's runtime folder, or else a new private folder with a short
+    // path: no name in a shared folder that someone else could take first.
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    m_socketPath = runtimeDir + QLatin1String("/twinglimpse-") + m_key + QLatin1String(".sock");
+    if (runtimeDir.isEmpty() || !QFileInfo(runtimeDir).isDir() || !fitsSocket(m_socketPath)) {
+        for (const QString &temp : {QDir::tempPath(), QStringLiteral("/tmp")}) {
+            m_socketFolder = std::make_unique<QTemporaryDir>(temp + QLatin1String("/twinglimpse-XXXXXX"));
+            m_socketPath = m_socketFolder->filePath(QStringLiteral("s"));
+            if (m_socketFolder->isValid() && fitsSocket(m_socketPath))
+                break;
+        }
+    }
     QLocalServer::removeServer(m_socketPath);
+#endif
     if (!m_server.listen(m_socketPath)) {
         qCWarning(lcSingleInstance) << "cannot listen on" << m_socketPath << m_server.errorString();
         return;
     }
+    QSaveFile note(m_socketNoteFile);
+    if (!note.open(QIODevice::WriteOnly) || note.write(m_socketPath.toUtf8() + '\n') < 0 || !note.commit())
+        qCWarning(lcSingleInstance) << "cannot write" << m_socketNoteFile;
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         Platform::guarded([this] { handleNewConnection(); });
     });

@@ -5,12 +5,17 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 class QLocalSocket;
 
 // One running instance per executable path and user. The first start holds a
-// lock file and listens on a user-only local socket; a later start asks it to
-// bring its window forward and then ends.
+// lock file next to the Top 10 store, which is what two instances would
+// contend for, so the environment it was started in does not matter; it
+// listens on a user-only local socket whose path it writes next to the lock.
+// A later start asks it to bring its window forward and then ends.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -32,6 +37,7 @@ public:
     static QString instanceKey(const QString &executablePath);
 
     QString lockFilePath() const { return m_lockFilePath; }
+    // The socket a primary listens on; empty before tryBecomePrimary().
     QString socketPath() const { return m_socketPath; }
 
 signals:
@@ -42,13 +48,13 @@ private:
     void startListening();
     void handleNewConnection();
     void handleReadyRead(QLocalSocket *socket);
-    void notifyPrimary();
 
     const QString m_key;
     const QString m_filesBase;
     const QString m_lockFilePath;
-    const QString m_socketPath;
+    const QString m_socketNoteFile; // holds the primary's socket path
+    QString m_socketPath;
+    std::unique_ptr<QTemporaryDir> m_socketFolder;
     QLockFile m_lock;
     QLocalServer m_server;
-    int m_openConnections = 0;
 };

@@ -10,9 +10,16 @@ class THighScoreForm;
 // (Exception), raised to the caller.
 
 // Fills the grid from the store, column by column and rank by rank; writes
-// the default table first when the key is missing (and only then).
+// the default table first when the key is missing (and only then). Defaults
+// that cannot be stored are used all the same. When a value cannot be read
+// the error is raised, the cells not yet read get the default table's, and
+// the save leaves the file alone.
 void LoadHighScores(THighScoreForm &form);
 
 // Writes all thirty values back from the grid in the same order; other values
-// under the key are left alone.
+// under the key are left alone. When another program changed the table since
+// the load, the rows it added are kept: this run's new rows are inserted into
+// the stored table by the score entry's rule and the best ten are written.
+// Raises an Exception naming the file when the load failed (nothing is
+// written) or the file cannot be written, and why.
 void SaveHighScores(const THighScoreForm &form);

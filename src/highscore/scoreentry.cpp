@@ -12,6 +12,17 @@ namespace {
 constexpr int Ranks = 10;
 constexpr int Columns = 3;
 enum Column { PointsColumn = 0, NameColumn = 1, LevelColumn = 2 };
+constexpr int MaxNameLength = 255; // UTF-16 units, as the name prompt counts
+
+// A character that needs two units and gets only the last place is left out
+// whole: half of it would be stored as a broken character.
+QString limitedName(const QString &answer)
+{
+    QString name = answer.left(MaxNameLength);
+    if (!name.isEmpty() && name.back().isHighSurrogate())
+        name.chop(1);
+    return name;
+}
 
 } // namespace
 
@@ -52,7 +63,7 @@ void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &
 
     const QString caption = QCoreApplication::translate("CheckScore", "Je komt op plaats %1 in de Top 10").arg(IntToStr(row + 1));
     const QString prompt = QCoreApplication::translate("CheckScore", "Geef je voornaam");
-    const QString name = Platform::dialogs().inputBox(caption, prompt, QString());
+    const QString name = limitedName(Platform::dialogs().inputBox(caption, prompt, QString()));
     if (programEnding && programEnding()) {
         for (int i = row; i < Ranks; ++i) {
             for (int col = 0; col < Columns; ++col)

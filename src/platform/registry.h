@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
-
-class QSettings;
-class QVariant;
 
 namespace Platform {
 
@@ -14,9 +12,11 @@ namespace Platform {
 // values, the registry's error texts. On Windows it is the registry itself;
 // elsewhere the hive is the export file fileName() (see regformat.h).
 //
-// Changes are written when the key is closed, all at once and atomically:
-// a write that cannot be stored raises at CloseKey() for the first value
-// written, and the stored file keeps its previous contents.
+// Elsewhere the file is read at the first OpenKey() and changes are written
+// when the key is closed, all at once and atomically, under the lock file
+// lockFileName(): a write that cannot be stored raises at CloseKey() for the
+// first value written, and the stored file keeps its previous contents. A
+// store that can be read but not written still opens and reads.
 class Registry
 {
 public:
@@ -30,9 +30,9 @@ public:
 
     // A path with a leading backslash starts at the root key, one without it
     // at the open key. Without canCreate the key must exist; with it the key
-    // and the keys above it are created, which fails when the store cannot be
-    // written. Returns whether the key is now open; on failure the key that
-    // was open stays open.
+    // and the keys above it are created (stored at CloseKey()). Fails when the
+    // store exists but cannot be read. Returns whether the key is now open; on
+    // failure the key that was open stays open.
     bool OpenKey(const QString &key, bool canCreate);
     // Stores what was written; raises ERegistryException "Failed to set data
     // for '<name>'" naming the first value written when that fails.
@@ -41,27 +41,32 @@ public:
     // ERegistryException "Failed to get data for '<name>'" when the value is
     // missing, "Invalid data type for '<name>'" when it is not a dword.
     int ReadInteger(const QString &name) const;
-    // Empty when the value is missing; "Invalid data type for '<name>'" when
-    // it is neither a text nor an expandable text (which is not expanded).
+    // The text up to its first null; empty when the value is missing.
+    // "Invalid data type for '<name>'" when it is neither a text nor an
+    // expandable text (which is not expanded).
     QString ReadString(const QString &name) const;
     // ERegistryException "Failed to set data for '<name>'" when no key is open.
     void WriteInteger(const QString &name, int value);
     void WriteString(const QString &name, const QString &value);
 
+    // Why the last CloseKey() could not store the changes: an errno value
+    // (EROFS, ENOSPC, EFBIG, ENOTDIR, ...; EBUSY when the lock file could not
+    // be had within about a second). 0 when it stored them or had none.
+    int storeError() const;
+    // A digest of the stored file as this accessor last read or wrote it;
+    // empty when there was no file. Two accessors that see different digests
+    // saw a store that someone changed in between.
+    QByteArray snapshot() const;
+
     // The export file that stands in for the registry where there is none:
     // Corvane/TwinGlimpse.reg under $XDG_CONFIG_HOME (~/.config), looked up
-    // at every OpenKey.
+    // at the first OpenKey.
     static QString fileName();
+    static QString lockFileName();
 
 private:
-    QString findValue(const QString &name) const;
-    void write(const QString &name, const QVariant &value);
-
-    std::unique_ptr<QSettings> m_settings;
-    QString m_group; // the open key as a QSettings group
-    bool m_keyOpen = false;
-    bool m_written = false;
-    QString m_firstWritten;
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 #include "singleinstance.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -26,10 +27,12 @@ private slots:
 
     void instanceKey_data();
     void instanceKey();
-    void filesLieInTheRuntimeFolder();
+    void lockLiesNextToTheStore();
+    void socketIsTheUsersOnly_data();
     void socketIsTheUsersOnly();
 
     void secondStartActivatesTheFirst();
+    void oneInstanceWhateverTheRuntimeFolder();
     void otherPathRunsOnItsOwn();
     void ignoresForeignRequests_data();
     void ignoresForeignRequests();
@@ -43,9 +46,12 @@ private:
     static bool requestActivation(const QString &path);
     static std::unique_ptr<QProcess> startProbe(const QString &path, bool onGo = false);
     static QByteArray readLine(QProcess &process);
+    // Where a primary writes the path of its socket.
+    static QString socketNote(const SingleInstance &instance);
 
     QTemporaryDir m_files;
     std::unique_ptr<QTemporaryDir> m_runtimeDir;
+    std::unique_ptr<QTemporaryDir> m_configDir;
     QString m_exe;
 };
 
@@ -61,10 +67,13 @@ void tst_SingleInstance::initTestCase()
 
 void tst_SingleInstance::init()
 {
-    // A fresh runtime folder for every test: no lock or socket carries over.
+    // Fresh folders for every test: no lock or socket carries over.
     m_runtimeDir = std::make_unique<QTemporaryDir>();
+    m_configDir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_runtimeDir->isValid());
+    QVERIFY(m_configDir->isValid());
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtimeDir->path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_configDir->path()));
     m_exe = m_files.filePath(QStringLiteral("TwinGlimpse"));
 }
 
@@ -95,21 +104,44 @@ void tst_SingleInstance::instanceKey()
     QCOMPARE(SingleInstance::instanceKey(first) == SingleInstance::instanceKey(second), same);
 }
 
-void tst_SingleInstance::filesLieInTheRuntimeFolder()
+void tst_SingleInstance::lockLiesNextToTheStore()
 {
     const SingleInstance instance(m_exe);
-    const QString folder = m_runtimeDir->path() + QLatin1Char('/');
-    QVERIFY2(instance.lockFilePath().startsWith(folder), qPrintable(instance.lockFilePath()));
-    QVERIFY2(instance.socketPath().startsWith(folder), qPrintable(instance.socketPath()));
+    QCOMPARE(QFileInfo(instance.lockFilePath()).absolutePath(), m_configDir->filePath(QStringLiteral("Corvane")));
 }
 
+void tst_SingleInstance::socketIsTheUsersOnly_data()
+{
+    QTest::addColumn<QString>("runtimeDir"); // below the test's runtime folder; null: unset
+
+    QTest::newRow("runtime folder") << QString("");
+    QTest::newRow("no runtime folder") << QString();
+    // Too long for a socket path (about 100 bytes).
+    QTest::newRow("long runtime folder") << QString(110, u'r');
+}
+
+// Also: a later start still reaches the primary, wherever it listens.
 void tst_SingleInstance::socketIsTheUsersOnly()
 {
+    QFETCH(QString, runtimeDir);
+    if (runtimeDir.isNull()) {
+        qunsetenv("XDG_RUNTIME_DIR");
+    } else {
+        const QString path = m_runtimeDir->filePath(runtimeDir);
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(path));
+    }
+
     SingleInstance primary(m_exe);
+    QSignalSpy activations(&primary, &SingleInstance::activationRequested);
     QVERIFY(primary.tryBecomePrimary());
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
                                     | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     QCOMPARE(QFileInfo(primary.socketPath()).permissions() & others, QFile::Permissions());
+    QCOMPARE(QFileInfo(QFileInfo(primary.socketPath()).absolutePath()).permissions() & others, QFile::Permissions());
+    QVERIFY(requestActivation(m_exe));
+    QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
 }
 
 void tst_SingleInstance::secondStartActivatesTheFirst()
@@ -120,6 +152,19 @@ void tst_SingleInstance::secondStartActivatesTheFirst()
 
     // The same program reached by a differently written path.
     SingleInstance second(m_exe.toUpper());
+    QVERIFY(!second.tryBecomePrimary());
+    QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
+}
+
+// Started once from a desktop session and once from a shell without one.
+void tst_SingleInstance::oneInstanceWhateverTheRuntimeFolder()
+{
+    SingleInstance first(m_exe);
+    QSignalSpy activations(&first, &SingleInstance::activationRequested);
+    QVERIFY(first.tryBecomePrimary());
+
+    qunsetenv("XDG_RUNTIME_DIR");
+    SingleInstance second(m_exe);
     QVERIFY(!second.tryBecomePrimary());
     QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
 }
@@ -182,16 +227,19 @@ void tst_SingleInstance::leftoversOfAKilledInstanceDoNotBlock_data()
 {
     QTest::addColumn<bool>("keepLock");
     QTest::addColumn<bool>("keepSocket");
+    QTest::addColumn<bool>("emptyLock"); // killed before it wrote its lock
 
-    QTest::newRow("lock and socket") << true << true;
-    QTest::newRow("lock only") << true << false;
-    QTest::newRow("socket only") << false << true;
+    QTest::newRow("lock and socket") << true << true << false;
+    QTest::newRow("lock only") << true << false << false;
+    QTest::newRow("socket only") << false << true << false;
+    QTest::newRow("empty lock") << true << true << true;
 }
 
 void tst_SingleInstance::leftoversOfAKilledInstanceDoNotBlock()
 {
     QFETCH(bool, keepLock);
     QFETCH(bool, keepSocket);
+    QFETCH(bool, emptyLock);
 
     SingleInstance next(m_exe);
     {
@@ -200,12 +248,17 @@ void tst_SingleInstance::leftoversOfAKilledInstanceDoNotBlock()
         crashed->kill();
         QVERIFY(crashed->waitForFinished(WaitMs));
     }
+    QFile note(socketNote(next));
+    QVERIFY(note.open(QIODevice::ReadOnly));
+    const QString socket = QString::fromUtf8(note.readAll()).trimmed();
     QVERIFY(QFile::exists(next.lockFilePath()));
-    QVERIFY(QFile::exists(next.socketPath()));
+    QVERIFY(QFile::exists(socket));
     if (!keepLock)
         QVERIFY(QFile::remove(next.lockFilePath()));
+    if (emptyLock)
+        QVERIFY(QFile(next.lockFilePath()).resize(0));
     if (!keepSocket)
-        QVERIFY(QFile::remove(next.socketPath()));
+        QVERIFY(QFile::remove(socket));
 
     QSignalSpy activations(&next, &SingleInstance::activationRequested);
     QVERIFY(next.tryBecomePrimary());
@@ -264,6 +317,12 @@ std::unique_ptr<QProcess> tst_SingleInstance::startProbe(const QString &path, bo
         arguments << QStringLiteral("--on-go");
     process->start(QStringLiteral(SINGLEINSTANCE_PROBE), arguments);
     return process;
+}
+
+QString tst_SingleInstance::socketNote(const SingleInstance &instance)
+{
+    QString path = instance.lockFilePath();
+    return path.replace(QLatin1String(".lock"), QLatin1String(".socket"));
 }
 
 QByteArray tst_SingleInstance::readLine(QProcess &process)

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "exception.h"
+#include "fakedialogs.h"
 #include "highscoreform.h"
 #include "highscorestore.h"
+#include "scoreentry.h"
 #include "storetestutil.h"
 #include "toptentable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace StoreTest;
 
@@ -30,11 +36,34 @@ const QByteArray DefaultValues = "\"1.1\"=dword:00000064\n\"1.2\"=\"...\"\n\"1.3
                                  "\"9.1\"=dword:00000014\n\"9.2\"=\"...\"\n\"9.3\"=dword:00000001\n"
                                  "\"10.1\"=dword:0000000a\n\"10.2\"=\"...\"\n\"10.3\"=dword:00000001\n";
 
-// The default values with some lines replaced (by their value name) or left out (empty replacement).
-QByteArray valuesWith(const QList<QPair<QByteArray, QByteArray>> &changes)
+// A table in which every cell differs from the default table's: points 101 down
+// to 11, the name "Ann", level 2.
+QByteArray playedValues()
 {
     QByteArray values;
-    for (const QByteArray &line : DefaultValues.split('\n')) {
+    for (int rank = 1; rank <= 10; ++rank) {
+        values += QStringLiteral("\"%1.1\"=dword:%2\n\"%1.2\"=\"Ann\"\n\"%1.3\"=dword:00000002\n")
+                      .arg(rank)
+                      .arg(111 - 10 * rank, 8, 16, QLatin1Char('0'))
+                      .toUtf8();
+    }
+    return values;
+}
+
+QStringList playedRows()
+{
+    QStringList rows;
+    for (int rank = 1; rank <= 10; ++rank)
+        rows << QStringLiteral("%1|Ann|2").arg(111 - 10 * rank);
+    return rows;
+}
+
+// The default values (or others) with some lines replaced (by their value
+// name) or left out (empty replacement).
+QByteArray valuesWith(const QList<QPair<QByteArray, QByteArray>> &changes, const QByteArray &base = DefaultValues)
+{
+    QByteArray values;
+    for (const QByteArray &line : base.split('\n')) {
         if (line.isEmpty())
             continue;
         QByteArray out = line + '\n';
@@ -47,14 +76,37 @@ QByteArray valuesWith(const QList<QPair<QByteArray, QByteArray>> &changes)
     return values;
 }
 
-int filledCells(const THighScoreForm &form)
+// Cells that do not hold the default table's text.
+int cellsOtherThanDefault(const THighScoreForm &form)
 {
-    int filled = 0;
+    const QStringList defaults = TopTenTable::defaults();
+    int other = 0;
     for (int row = 0; row < 10; ++row) {
+        const QStringList cells = defaults[row].split(u'|');
         for (int col = 0; col < 3; ++col)
-            filled += form.cell(col, row).isEmpty() ? 0 : 1;
+            other += form.cell(col, row) == cells[col] ? 0 : 1;
     }
-    return filled;
+    return other;
+}
+
+QString notSaved(const QString &file, const QString &reason)
+{
+    return QStringLiteral("De Top 10 is niet bewaard in %1: %2.").arg(file, reason);
+}
+
+// Runs f with writes limited to limit bytes per file.
+template<typename F>
+void withFileSizeLimit(rlim_t limit, F f)
+{
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = limit;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    f();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
 }
 
 } // namespace
@@ -69,13 +121,15 @@ private slots:
     void cleanup();
     void firstRunWritesTheDefaults();
     void presentKeyIsNotWrittenAtStart();
-    void loadStopsAtTheFirstBadValue_data();
-    void loadStopsAtTheFirstBadValue();
+    void failedLoadLeavesTheFileAndPlaysOn_data();
+    void failedLoadLeavesTheFileAndPlaysOn();
     void missingNameLoadsEmptyAndIsSavedAsEmptyText();
     void storedTableIsKeptAsItIs();
     void saveStopsAtACellThatIsNoNumber();
-    void saveWithoutAConfigFolder();
-    void unreadableFileIsNeverReplaced();
+    void unwritableStoreSaysWhyAtExit_data();
+    void unwritableStoreSaysWhyAtExit();
+    void readOnlyStoreLoads();
+    void keepsTheRowsOfACopyThatSavedMeanwhile();
     void namesRoundTrip_data();
     void namesRoundTrip();
     void readsRegeditUtf16File();
@@ -128,23 +182,27 @@ void tst_HighScoreStore::presentKeyIsNotWrittenAtStart()
     QCOMPARE(QFileInfo(m_file).lastModified(), modified);
 }
 
-void tst_HighScoreStore::loadStopsAtTheFirstBadValue_data()
+void tst_HighScoreStore::failedLoadLeavesTheFileAndPlaysOn_data()
 {
     QTest::addColumn<QByteArray>("values");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("filled"); // cells filled before the error
 
+    const QByteArray played = playedValues();
     QTest::newRow("empty key") << QByteArray() << "Failed to get data for '1.1'" << 0;
-    QTest::newRow("text for points") << valuesWith({{"1.1", "\"1.1\"=\"100\""}}) << "Invalid data type for '1.1'" << 0;
-    QTest::newRow("missing level") << valuesWith({{"6.3", ""}}) << "Failed to get data for '6.3'" << 25;
-    QTest::newRow("dword for a name") << valuesWith({{"4.2", "\"4.2\"=dword:00000001"}}) << "Invalid data type for '4.2'"
-                                      << 13;
-    QTest::newRow("binary for points") << valuesWith({{"10.1", "\"10.1\"=hex:0a,00,00,00,00"}})
+    QTest::newRow("text for points") << valuesWith({{"1.1", "\"1.1\"=\"100\""}}, played) << "Invalid data type for '1.1'" << 0;
+    QTest::newRow("missing level") << valuesWith({{"6.3", ""}}, played) << "Failed to get data for '6.3'" << 25;
+    QTest::newRow("dword for a name") << valuesWith({{"4.2", "\"4.2\"=dword:00000001"}}, played)
+                                      << "Invalid data type for '4.2'" << 13;
+    QTest::newRow("binary for points") << valuesWith({{"10.1", "\"10.1\"=hex:0a,00,00,00,00"}}, played)
                                        << "Invalid data type for '10.1'" << 9;
+    // A file the store cannot read is treated as a key it cannot open.
+    QTest::newRow("unreadable file") << played + "\"Later\"=qword:1\n" << "Failed to set data for '1.1'" << 0;
 }
 
-// Defaults are written only for a missing key: a present one is never repaired.
-void tst_HighScoreStore::loadStopsAtTheFirstBadValue()
+// Defaults are written only for a missing key: a present one is never
+// repaired, and a table that fails to load is never written back.
+void tst_HighScoreStore::failedLoadLeavesTheFileAndPlaysOn()
 {
     QFETCH(QByteArray, values);
     QFETCH(QString, error);
@@ -154,7 +212,16 @@ void tst_HighScoreStore::loadStopsAtTheFirstBadValue()
 
     THighScoreForm form;
     QCOMPARE(errorOf([&] { LoadHighScores(form); }), error);
-    QCOMPARE(filledCells(form), filled);
+    // The cells the load did not reach hold the default table's values ...
+    QCOMPARE(cellsOtherThanDefault(form), filled);
+    // ... so that a game's end converts them without an error.
+    FakeDialogs dialogs;
+    dialogs.answers << QStringLiteral("Zoë");
+    CheckScore(form, QStringLiteral("95"), QStringLiteral("3"));
+    QCOMPARE(dialogs.inputCaptions.size(), 1);
+
+    QCOMPARE(errorOf([&] { SaveHighScores(form); }),
+             QStringLiteral("De Top 10 is niet bewaard: het bestand %1 kon niet worden gelezen.").arg(m_file));
     QCOMPARE(readAll(m_file), stored);
 }
 
@@ -214,55 +281,123 @@ void tst_HighScoreStore::saveStopsAtACellThatIsNoNumber()
     QCOMPARE(readAll(m_file), Header + KeyLine + valuesWith({{"1.1", "\"1.1\"=dword:000001f4"}}) + '\n');
 }
 
-// Root is not stopped by permissions; a file where the folder belongs is.
-void tst_HighScoreStore::saveWithoutAConfigFolder()
+void tst_HighScoreStore::unwritableStoreSaysWhyAtExit_data()
 {
-    const QString blocker = m_config->filePath(QStringLiteral("Corvane"));
-    writeAll(blocker, "not a folder");
+    QTest::addColumn<bool>("firstRun");
+    QTest::addColumn<QString>("reason");
 
-    THighScoreForm form;
-    QCOMPARE(errorOf([&] { LoadHighScores(form); }), QStringLiteral("Failed to set data for '1.1'"));
-    for (int row = 0; row < 10; ++row) {
-        form.setCell(0, row, QStringLiteral("10"));
-        form.setCell(2, row, QStringLiteral("1"));
-    }
-    QCOMPARE(errorOf([&] { SaveHighScores(form); }), QStringLiteral("Failed to set data for '1.1'"));
-    QCOMPARE(readAll(blocker), QByteArray("not a folder"));
+    // Root is not stopped by permissions; a file where the folder belongs is,
+    // and so is a limit on the size of files.
+    QTest::newRow("file where the folder belongs") << true << "er staat een bestand waar een map hoort";
+    QTest::newRow("file too large") << false << "het bestand wordt te groot";
 }
 
-void tst_HighScoreStore::unreadableFileIsNeverReplaced()
+// The table is played with; the one message comes at exit.
+void tst_HighScoreStore::unwritableStoreSaysWhyAtExit()
 {
-    const QByteArray stored = Header + KeyLine + DefaultValues + "\"Later\"=qword:1\n";
-    writeAll(m_file, stored);
+    QFETCH(bool, firstRun);
+    QFETCH(QString, reason);
+    const QString blocker = m_config->filePath(QStringLiteral("Corvane"));
+    const QByteArray stored = firstRun ? QByteArray("not a folder") : Header + KeyLine + playedValues();
+    writeAll(firstRun ? blocker : m_file, stored);
 
     THighScoreForm form;
-    QCOMPARE(errorOf([&] { LoadHighScores(form); }), QStringLiteral("Failed to set data for '1.1'"));
-    for (int row = 0; row < 10; ++row) {
-        form.setCell(0, row, QStringLiteral("10"));
-        form.setCell(2, row, QStringLiteral("1"));
+    QString error;
+    withFileSizeLimit(firstRun ? RLIM_INFINITY : 100, [&] {
+        error = errorOf([&] { LoadHighScores(form); });
+        QCOMPARE(error, QStringLiteral("<no error>"));
+        QCOMPARE(TopTenTable::rows(form), firstRun ? TopTenTable::defaults() : playedRows());
+        form.setCell(1, 0, QStringLiteral("Bea"));
+        error = errorOf([&] { SaveHighScores(form); });
+    });
+    QCOMPARE(error, notSaved(m_file, reason));
+    QCOMPARE(readAll(firstRun ? blocker : m_file), stored);
+    QCOMPARE(QDir(QFileInfo(m_file).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), firstRun ? 0 : 1);
+}
+
+// Root cannot be kept from writing by permissions: the test runs itself again
+// in a private mount namespace in which the config folder is read-only.
+void tst_HighScoreStore::readOnlyStoreLoads()
+{
+    if (qEnvironmentVariableIsSet("TG_READ_ONLY_CONFIG")) {
+        qputenv("XDG_CONFIG_HOME", qgetenv("TG_READ_ONLY_CONFIG"));
+        const QString file = QString::fromLocal8Bit(qgetenv("TG_READ_ONLY_CONFIG")) + QStringLiteral("/Corvane/TwinGlimpse.reg");
+        THighScoreForm form;
+        LoadHighScores(form);
+        QCOMPARE(TopTenTable::rows(form), playedRows());
+        QCOMPARE(errorOf([&] { SaveHighScores(form); }), notSaved(file, QStringLiteral("de map of het bestand is alleen-lezen")));
+        return;
     }
-    QCOMPARE(errorOf([&] { SaveHighScores(form); }), QStringLiteral("Failed to set data for '1.1'"));
+    if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
+        QSKIP("No private mount namespace here (unshare -m)");
+    const QByteArray stored = Header + KeyLine + playedValues();
+    writeAll(m_file, stored);
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TG_READ_ONLY_CONFIG"), m_config->path());
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral("unshare"),
+                {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                 QStringLiteral("mount --bind -o ro \"$1\" \"$1\" || exit 77; exec \"$2\" readOnlyStoreLoads"),
+                 QStringLiteral("sh"), m_config->path(), QCoreApplication::applicationFilePath()});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    if (child.exitCode() == 77)
+        QSKIP("No read-only bind mount here");
+    QVERIFY2(child.exitCode() == 0, output.constData());
     QCOMPARE(readAll(m_file), stored);
+}
+
+// Two copies of the game at different paths run at once; the later exit keeps
+// the rows the earlier one stored.
+void tst_HighScoreStore::keepsTheRowsOfACopyThatSavedMeanwhile()
+{
+    THighScoreForm first;
+    THighScoreForm second;
+    LoadHighScores(first);
+    LoadHighScores(second);
+    FakeDialogs dialogs;
+    dialogs.answers << QStringLiteral("Anna") << QStringLiteral("Bert") << QStringLiteral("Cees");
+
+    CheckScore(first, QStringLiteral("95"), QStringLiteral("5"));
+    SaveHighScores(first);
+    CheckScore(second, QStringLiteral("95"), QStringLiteral("10"));
+    CheckScore(second, QStringLiteral("15"), QStringLiteral("1"));
+    SaveHighScores(second);
+
+    // Bert's equal score goes below Anna's, which was stored first; Cees's 15
+    // no longer makes the best ten.
+    THighScoreForm next;
+    LoadHighScores(next);
+    QStringList expected = TopTenTable::defaults();
+    expected.insert(1, QStringLiteral("95|Anna|5"));
+    expected.insert(2, QStringLiteral("95|Bert|10"));
+    expected.resize(10);
+    QCOMPARE(TopTenTable::rows(next), expected);
 }
 
 void tst_HighScoreStore::namesRoundTrip_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("quotes and backslashes") << QStringLiteral("\"Jan\" \\ \\\" \\\\");
-    QTest::newRow("blanks") << QStringLiteral("  ");
-    QTest::newRow("empty") << QString();
-    QTest::newRow("non-ASCII") << QStringLiteral("Zoë Ĳsbrand Ørjan Þóra");
-    QTest::newRow("outside the BMP") << QStringLiteral("\U0001F600\U0001D11E");
-    QTest::newRow("control characters") << QStringLiteral("\t\x01\x1b[0m\x7f");
-    QTest::newRow("line breaks") << QStringLiteral("a\r\nb\n");
-    QTest::newRow("null") << QString::fromUtf16(u"a\0b", 3);
-    QTest::newRow("regedit syntax") << QStringLiteral("\"=dword:00000001\n[HKEY_CURRENT_USER]");
-    QTest::newRow("255 characters") << QString(255, u'ü');
+    QTest::addColumn<QString>("loaded"); // null: the name itself
+    QTest::newRow("quotes and backslashes") << QStringLiteral("\"Jan\" \\ \\\" \\\\") << QString();
+    QTest::newRow("blanks") << QStringLiteral("  ") << QString();
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("non-ASCII") << QStringLiteral("Zoë Ĳsbrand Ørjan Þóra") << QString();
+    QTest::newRow("outside the BMP") << QStringLiteral("\U0001F600\U0001D11E") << QString();
+    QTest::newRow("control characters") << QStringLiteral("\t\x01\x1b[0m\x7f") << QString();
+    QTest::newRow("line breaks") << QStringLiteral("a\r\nb\n") << QString();
+    QTest::newRow("null") << QString::fromUtf16(u"a\0b", 3) << QStringLiteral("a");
+    QTest::newRow("regedit syntax") << QStringLiteral("\"=dword:00000001\n[HKEY_CURRENT_USER]") << QString();
+    QTest::newRow("255 characters") << QString(255, u'ü') << QString();
 }
 
 void tst_HighScoreStore::namesRoundTrip()
 {
     QFETCH(QString, name);
+    QFETCH(QString, loaded);
     {
         THighScoreForm form;
         LoadHighScores(form);
@@ -271,7 +406,7 @@ void tst_HighScoreStore::namesRoundTrip()
     }
     THighScoreForm form;
     LoadHighScores(form);
-    QCOMPARE(form.cell(1, 9), name);
+    QCOMPARE(form.cell(1, 9), loaded.isNull() ? name : loaded);
     QCOMPARE(form.cell(1, 8), QStringLiteral("..."));
 }
 

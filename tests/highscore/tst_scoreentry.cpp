@@ -117,6 +117,27 @@ void tst_ScoreEntry::entersAtItsRank_data()
     QTest::newRow("blanks only") << TopTenTable::defaults() << "500" << "7" << std::optional<QString>("   ") << QStringList{caption(1)}
                                  << unnamed;
     QTest::newRow("cancelled") << TopTenTable::defaults() << "500" << "7" << cancel << QStringList{caption(1)} << unnamed;
+
+    // The prompt stops at 255 units; an emoji takes two.
+    const QString letters(254, u'a');
+    const QString emoji = QStringLiteral("\U0001F600");
+    const struct
+    {
+        const char *row;
+        QString typed;
+        QString kept;
+    } longNames[] = {
+        {"emoji cut by the prompt", letters + emoji.front(), letters},
+        {"emoji after 254 letters", letters + emoji, letters},
+        {"emoji after 253 letters", letters.left(253) + emoji, letters.left(253) + emoji},
+        {"longer than the prompt takes", letters + QStringLiteral("bcd"), letters + u'b'},
+    };
+    for (const auto &name : longNames) {
+        QStringList stored = trimmed;
+        stored[0] = QStringLiteral("500|%1|7").arg(name.kept);
+        QTest::newRow(name.row) << TopTenTable::defaults() << "500" << "7" << std::optional<QString>(name.typed)
+                                << QStringList{caption(1)} << stored;
+    }
 }
 
 void tst_ScoreEntry::entersAtItsRank()

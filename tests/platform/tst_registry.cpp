@@ -4,13 +4,21 @@
 #include "storetestutil.h"
 
 #include <QDir>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 using Platform::Registry;
@@ -38,6 +46,9 @@ private slots:
     void reads();
     void writesNeedAnOpenKey();
     void failedStoreRaisesAtCloseForTheFirstValue();
+    void readOnlyFileIsNotReplaced();
+    void leftLocksDoNotHoldUpTheStore_data();
+    void leftLocksDoNotHoldUpTheStore();
 
 private:
     std::unique_ptr<QTemporaryDir> m_config;
@@ -116,6 +127,7 @@ void tst_Registry::reads_data()
     QTest::newRow("text from dword") << false << "d" << "Invalid data type for 'd'";
     QTest::newRow("text from binary") << false << "b" << "Invalid data type for 'b'";
     QTest::newRow("expandable text") << false << "e" << "%A";
+    QTest::newRow("text up to its null") << false << "n" << "a";
 }
 
 void tst_Registry::reads()
@@ -125,7 +137,8 @@ void tst_Registry::reads()
     QFETCH(QString, expected);
     writeAll(m_file, Header + "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n"
                               "\"d\"=dword:ffffffff\n\"t\"=\"100\"\n\"b\"=hex:01,02,03,04\n"
-                              "\"e\"=hex(2):25,00,41,00,00,00,42,00\n");
+                              "\"e\"=hex(2):25,00,41,00,00,00,42,00\n"
+                              "\"n\"=hex(1):61,00,00,00,62,00,00,00\n");
     Registry registry;
     QVERIFY(registry.OpenKey(TgKey, false));
     QString result;
@@ -142,12 +155,14 @@ void tst_Registry::writesNeedAnOpenKey()
     QCOMPARE(errorOf<ERegistryException>([&] { registry.ReadInteger(QStringLiteral("1.1")); }), QStringLiteral("Failed to get data for '1.1'"));
     QCOMPARE(registry.ReadString(QStringLiteral("1.2")), QString());
 
-    // A key in a store that cannot be written is not opened, not even to read.
+    // A store that cannot be written opens; the write fails when it is stored.
     writeAll(m_config->filePath(QStringLiteral("Corvane")), "not a folder");
-    QVERIFY(!registry.OpenKey(TgKey, true));
     QVERIFY(!registry.OpenKey(TgKey, false));
-    QCOMPARE(errorOf<ERegistryException>([&] { registry.WriteString(QStringLiteral("1.2"), QString()); }), QStringLiteral("Failed to set data for '1.2'"));
-    registry.CloseKey();
+    QVERIFY(registry.OpenKey(TgKey, true));
+    registry.WriteString(QStringLiteral("1.2"), QString());
+    QCOMPARE(registry.ReadString(QStringLiteral("1.2")), QString());
+    QCOMPARE(errorOf<ERegistryException>([&] { registry.CloseKey(); }), QStringLiteral("Failed to set data for '1.2'"));
+    QCOMPARE(registry.storeError(), ENOTDIR);
     QCOMPARE(readAll(m_config->filePath(QStringLiteral("Corvane"))), QByteArray("not a folder"));
 }
 
@@ -181,6 +196,116 @@ void tst_Registry::failedStoreRaisesAtCloseForTheFirstValue()
     QCOMPARE(QDir(m_config->filePath(QStringLiteral("Corvane"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("TwinGlimpse.reg")});
 #endif
+}
+
+// Root may write any file: as root the test runs itself again as nobody.
+void tst_Registry::readOnlyFileIsNotReplaced()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Needs file modes");
+#else
+    const QByteArray stored = Header + "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n\"1.1\"=dword:00000064\n\n";
+    const bool child = qEnvironmentVariableIsSet("TG_READ_ONLY_FILE_CONFIG");
+    if (child || ::getuid() != 0) {
+        if (child) {
+            qputenv("XDG_CONFIG_HOME", qgetenv("TG_READ_ONLY_FILE_CONFIG"));
+        } else {
+            writeAll(m_file, stored);
+            QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+        Registry registry;
+        QVERIFY(registry.OpenKey(TgKey, false));
+        QCOMPARE(registry.ReadInteger(QStringLiteral("1.1")), 100);
+        registry.WriteInteger(QStringLiteral("1.1"), 5);
+        QCOMPARE(errorOf<ERegistryException>([&] { registry.CloseKey(); }), QStringLiteral("Failed to set data for '1.1'"));
+        QCOMPARE(registry.storeError(), EACCES);
+        QCOMPARE(readAll(Registry::fileName()), stored);
+        return;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("Running as root without setpriv");
+    writeAll(m_file, stored);
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                      | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                      | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(m_config->path(), everyone));
+    QVERIFY(QFile::setPermissions(QFileInfo(m_file).absolutePath(), everyone));
+    QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TG_READ_ONLY_FILE_CONFIG"), m_config->path());
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                                               QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                                               QStringLiteral("readOnlyFileIsNotReplaced")});
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, process.readAll().constData());
+    QCOMPARE(readAll(m_file), stored);
+#endif
+}
+
+void tst_Registry::leftLocksDoNotHoldUpTheStore_data()
+{
+    QTest::addColumn<QString>("left"); // what lies at the lock's place
+    QTest::addColumn<bool>("stores");
+
+    QTest::newRow("empty lock file") << "empty" << true;
+    QTest::newRow("empty lock and helper lock") << "empty+rmlock" << true;
+    QTest::newRow("empty folder") << "folder" << true;
+    QTest::newRow("folder with a file") << "full folder" << false;
+    QTest::newRow("lock of a live owner") << "live" << false;
+}
+
+// A save killed while it held the lock leaves it behind, sometimes empty.
+void tst_Registry::leftLocksDoNotHoldUpTheStore()
+{
+    QFETCH(QString, left);
+    QFETCH(bool, stores);
+    const QByteArray stored = Header + "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n\"1.1\"=dword:00000064\n\n";
+    writeAll(m_file, stored);
+    const QString lock = Registry::lockFileName();
+    QCOMPARE(lock, m_file + QStringLiteral(".lock"));
+    QLockFile owner(lock);
+    // Old enough to be stale, too young for QLockFile's own 30 s.
+    const QDateTime lately = QDateTime::currentDateTime().addSecs(-5);
+    if (left.startsWith(u"empty")) {
+        writeAll(lock, QByteArray());
+        if (left.endsWith(u"rmlock")) {
+            writeAll(lock + QStringLiteral(".rmlock"), QByteArray());
+            for (const QString &path : {lock, lock + QStringLiteral(".rmlock")}) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.setFileTime(lately, QFileDevice::FileModificationTime));
+            }
+        }
+    } else if (left.endsWith(u"folder")) {
+        QVERIFY(QDir().mkpath(lock));
+        if (left.startsWith(u"full"))
+            writeAll(lock + QStringLiteral("/x"), "x");
+    } else {
+        QVERIFY(owner.tryLock(0));
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    Registry registry;
+    QVERIFY(registry.OpenKey(TgKey, false));
+    registry.WriteInteger(QStringLiteral("1.1"), 5);
+    const QString error = errorOf<ERegistryException>([&] { registry.CloseKey(); });
+    // Generous for a slow build: a stale lock used to hold a save up for 30 s
+    // and a folder for ever.
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    if (stores) {
+        QCOMPARE(error, QStringLiteral("<no error>"));
+        QVERIFY(readAll(m_file).contains("\"1.1\"=dword:00000005"));
+        QVERIFY(!QFileInfo::exists(lock));
+    } else {
+        QCOMPARE(error, QStringLiteral("Failed to set data for '1.1'"));
+        QCOMPARE(registry.storeError(), EBUSY);
+        QCOMPARE(readAll(m_file), stored);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Registry)
