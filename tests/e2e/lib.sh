@@ -20,6 +20,9 @@ E2E_PASSED=0
 E2E_TITLE='^Twin Glimpse$'
 # Generous bounds for things that normally take well under a second.
 E2E_WAIT=20
+# 1 where upper bounds on wall-clock times are checked (an optimised build
+# without sanitizers); elsewhere only E2E_WAIT bounds them.
+E2E_TIMED=${TG_E2E_TIMED:-0}
 
 e2e_log() { printf '%s\n' "$*"; }
 
@@ -234,12 +237,13 @@ e2e_wait_for()
 }
 
 # Starts "$1" (default: the executable under test) in the foreground, where it
-# must find the running instance and end within 2 seconds; its exit code is
-# left in E2E_RC (124 when it did not end in time).
+# must find the running instance and end within 2 seconds (E2E_WAIT where
+# times are not checked); its exit code is left in E2E_RC (124 when it did
+# not end in time).
 e2e_start_again()
 {
     local exe=${1:-$E2E_EXE}
-    timeout 2 "$exe" >>"$E2E_WORK/game.log" 2>&1
+    timeout "$( ((E2E_TIMED)) && echo 2 || echo "$E2E_WAIT")" "$exe" >>"$E2E_WORK/game.log" 2>&1
     E2E_RC=$?
 }
 
