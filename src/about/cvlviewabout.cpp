@@ -8,18 +8,18 @@
 #include "application.h"
 #include "cvlhyperlink.h"
 #include "cvlvieweastereggs.h"
+#include "conversions.h"
 #include "dialogs.h"
-#include "exception.h"
 #include "formlayout.h"
 #include "guard.h"
 #include "placement.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
@@ -67,15 +67,6 @@ private:
     QPointer<QWidget> m_form;
 };
 
-QString asciiUpper(QString text)
-{
-    for (QChar &c : text) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - ('a' - 'A'));
-    }
-    return text;
-}
-
 QWidget *widgetOfWindow(const QWindow *window)
 {
     const QWidgetList widgets = QApplication::topLevelWidgets();
@@ -87,12 +78,6 @@ QWidget *widgetOfWindow(const QWindow *window)
 }
 
 } // namespace
-
-FileVersionInfo::FileVersionInfo(const QString &fileName)
-{
-    if (!QFileInfo::exists(fileName))
-        throw Exception(QStringLiteral("The file '%1' does not exist").arg(fileName));
-}
 
 TfrmAbout::TfrmAbout(QWidget *parent)
     : QDialog(parent)
@@ -357,36 +342,38 @@ void TfrmAbout::showPanel(QFrame *panel)
     }
 }
 
-void ShowAbout(int StartYear)
+void TfrmAbout::FillInfo(const QString &title, int StartYear)
 {
-    const MainFormDisabled mainFormDisabled(Platform::mainForm());
-    const FileVersionInfo versionInfo(QCoreApplication::applicationFilePath());
-    const auto frmAbout = std::make_unique<TfrmAbout>();
-    Ui::TfrmAbout &ui = *frmAbout->ui;
+    ui->CopyrightLabel->setText(AboutText::copyrightText(StartYear, QDate::currentDate().year()));
 
-    ui.CopyrightLabel->setText(AboutText::copyrightText(StartYear, QDate::currentDate().year()));
+    ui->ProductName->setText(title);
+    QFont productFont = ui->ProductName->font();
+    productFont.setPointSize(AboutText::productNamePointSize(title));
+    ui->ProductName->setFont(productFont);
 
-    ui.ProductName->setText(Platform::applicationTitle());
-    QFont productFont = ui.ProductName->font();
-    productFont.setPointSize(AboutText::productNamePointSize(ui.ProductName->text()));
-    ui.ProductName->setFont(productFont);
-
-    ui.Version->setText(AboutText::versionText(versionInfo.FixedInfo()));
-    AboutLayout::autoSize(ui.Version);
+    ui->Version->setText(AboutText::versionText(Platform::kFileVersion));
+    AboutLayout::autoSize(ui->Version);
     // Beside the product name, bottom edges in line.
-    ui.Version->move(ui.ProductName->x() + ui.ProductName->width() + 8,
-                     ui.ProductName->y() + ui.ProductName->height() - ui.Version->height());
+    ui->Version->move(ui->ProductName->x() + ui->ProductName->width() + 8,
+                      ui->ProductName->y() + ui->ProductName->height() - ui->Version->height());
 
-    frmAbout->UrlAppName = AboutText::urlAppName(Platform::applicationTitle());
-    ui.lblEmail->setText(AboutText::mailCaption(frmAbout->UrlAppName));
-    AboutLayout::autoSize(ui.lblEmail);
+    UrlAppName = AboutText::urlAppName(title);
+    ui->lblEmail->setText(AboutText::mailCaption(UrlAppName));
+    AboutLayout::autoSize(ui->lblEmail);
 
-    LabelToLink(ui.lblEmail, QStringLiteral("mailto:") + ui.lblEmail->text());
-    LabelToLink(ui.lblSite, AboutSettings::SiteUrl());
-    LabelToLink(ui.lblSoftware, AboutSettings::SoftwareUrl());
+    LabelToLink(ui->lblEmail, QStringLiteral("mailto:") + ui->lblEmail->text());
+    LabelToLink(ui->lblSite, AboutSettings::SiteUrl());
+    LabelToLink(ui->lblSoftware, AboutSettings::SoftwareUrl());
 
-    if (TEasterEggsForm *eggs = frmAbout->EasterEggsForm())
-        eggs->FillInfo(AboutSettings::SiteUrl(), AboutSettings::SoftwareUrl(), frmAbout->UrlAppName);
+    if (m_easterEggsForm)
+        m_easterEggsForm->FillInfo(AboutSettings::SiteUrl(), AboutSettings::SoftwareUrl(), UrlAppName);
+}
+
+void ShowAbout(QWidget *mainForm, int StartYear)
+{
+    const MainFormDisabled mainFormDisabled(mainForm);
+    const auto frmAbout = std::make_unique<TfrmAbout>();
+    frmAbout->FillInfo(Platform::applicationTitle(), StartYear);
 
     frmAbout->setAlphaBlendValue(0);
     Platform::centreWindow(frmAbout.get());

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "cvlvieweastereggs.h"
-#include "version.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -19,20 +18,9 @@ class TfrmAbout;
 }
 
 // Shows the About dialog and returns once it has been dismissed, faded out
-// and destroyed. The main window is disabled meanwhile; every message of the
-// program is still handled, so a running game goes on behind it.
-void ShowAbout(int StartYear);
-
-// Reads the four-part file version of an executable. The version is compiled
-// into the program, so only a missing file can make it fail.
-class FileVersionInfo
-{
-public:
-    // Raises Exception when the file does not exist.
-    explicit FileVersionInfo(const QString &fileName);
-
-    Platform::FileVersion FixedInfo() const { return Platform::kFileVersion; }
-};
+// and destroyed. mainForm (may be null) is disabled meanwhile; every message
+// of the program is still handled, so a running game goes on behind it.
+void ShowAbout(QWidget *mainForm, int StartYear);
 
 // The About dialog. ShowAbout is its only owner; tests build one directly.
 class TfrmAbout : public QDialog
@@ -51,6 +39,10 @@ public:
     // The window's opacity, 0 (transparent) to 255 (opaque).
     int AlphaBlendValue() const { return m_alphaBlendValue; }
     void setAlphaBlendValue(int value);
+
+    // Fills in the program's title, version, copyright years and addresses,
+    // the hidden panels' included.
+    void FillInfo(const QString &title, int StartYear);
 
     // Each fade goes in steps of 3 with a repaint after each step and is cut
     // short to its end value once more than 300 ms have passed. No events
@@ -80,8 +72,6 @@ public Q_SLOTS:
     void reject() override {}
 
 private:
-    friend void ShowAbout(int StartYear);
-
     void FormCreate();
     void FormDestroy();
     void FormDeactivate();

@@ -4,6 +4,7 @@
 #include "ui_eastereggsform.h"
 
 #include "application.h"
+#include "conversions.h"
 #include "cvlhyperlink.h"
 #include "formlayout.h"
 #include "guard.h"
@@ -19,20 +20,11 @@ namespace {
 
 constexpr QSize AuthorPictureSize(164, 164);
 
-// Only A to Z: the site's page names are plain ASCII.
-QString asciiLower(QString text)
-{
-    for (QChar &c : text) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return text;
-}
-
 } // namespace
 
 EasterEggPageNames easterEggPageNames(const QString &urlAppName)
 {
+    // Only A to Z: the site's page names are plain ASCII.
     const QString name = asciiLower(urlAppName);
     EasterEggPageNames names{name, name, name};
     // Two older programs of the maker whose pages were named before the rule.

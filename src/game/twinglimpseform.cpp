@@ -509,5 +509,5 @@ void TTwinGlimpseForm::HandleExit(QObject *)
 
 void TTwinGlimpseForm::HandleInfo(QObject *)
 {
-    ShowAbout(2001);
+    ShowAbout(this, 2001);
 }

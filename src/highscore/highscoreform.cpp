@@ -3,7 +3,6 @@
 
 #include "ui_highscoreform.h"
 
-#include "application.h"
 #include "placement.h"
 
 #include <QApplication>
@@ -106,7 +105,7 @@ void THighScoreForm::showEvent(QShowEvent *event)
 {
     // Centred again at every showing, so that it follows the main window
     // wherever that was moved since the last time.
-    Platform::centreWindow(this, m_mainForm ? m_mainForm.data() : Platform::mainForm());
+    Platform::centreWindow(this, m_mainForm);
     QDialog::showEvent(event);
 }
 

@@ -18,8 +18,8 @@ class THighScoreForm : public QDialog
     Q_OBJECT
 
 public:
-    // mainForm is the window to centre over (the program's main window when
-    // null); it is not a parent: the Top 10 window has no owner.
+    // mainForm is the window to centre over (the screen when null); it is not
+    // a parent: the Top 10 window has no owner.
     explicit THighScoreForm(QWidget *mainForm = nullptr);
     ~THighScoreForm() override;
 

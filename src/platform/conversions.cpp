@@ -4,6 +4,7 @@
 #include "exception.h"
 
 #include <limits>
+#include <utility>
 
 QString IntToStr(std::int64_t value)
 {
@@ -48,4 +49,27 @@ QString Trim(const QString &text)
     while (last > first && text[last - 1].unicode() <= 32)
         --last;
     return text.mid(first, last - first);
+}
+
+namespace {
+
+QString shiftAsciiRange(QString text, char16_t first, char16_t last, int shift)
+{
+    for (QChar &c : text) {
+        if (c.unicode() >= first && c.unicode() <= last)
+            c = QChar(c.unicode() + shift);
+    }
+    return text;
+}
+
+} // namespace
+
+QString asciiUpper(QString text)
+{
+    return shiftAsciiRange(std::move(text), u'a', u'z', 'A' - 'a');
+}
+
+QString asciiLower(QString text)
+{
+    return shiftAsciiRange(std::move(text), u'A', u'Z', 'a' - 'A');
 }

@@ -15,3 +15,8 @@ int StrToInt(const QString &text);
 
 // Removes leading and trailing characters whose code is 32 or below.
 QString Trim(const QString &text);
+
+// Case changes of A to Z only; every other character stays as it is, so that
+// names compare alike whatever the locale.
+QString asciiUpper(QString text);
+QString asciiLower(QString text);

@@ -7,7 +7,6 @@
 #include "application.h"
 #include "cvlhyperlink.h"
 #include "cvlvieweastereggs.h"
-#include "exception.h"
 
 #include <QDate>
 #include <QLabel>
@@ -72,7 +71,6 @@ private slots:
     void fadeInIsDrawn();
     void keyboardComesBackFromTheDisabledMainWindow();
     void reopeningStartsAfresh();
-    void versionReaderNeedsTheFile();
 
 private:
     // Runs ShowAbout; `whileOpen` runs inside its wait and has to dismiss the
@@ -101,7 +99,7 @@ void tst_CvlViewAbout::showAbout(int startYear, const std::function<void(TfrmAbo
             dialog->setModalResult(2);
     });
     poll.start(0);
-    ShowAbout(startYear);
+    ShowAbout(m_mainForm, startYear);
     QVERIFY(ran);
 }
 
@@ -113,7 +111,6 @@ void tst_CvlViewAbout::init()
     Platform::setApplicationTitle(QStringLiteral("Twin Glimpse"));
     m_mainForm = new QWidget;
     m_mainForm->resize(300, 200);
-    Platform::setMainForm(m_mainForm);
     m_mainForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_mainForm));
 }
@@ -124,7 +121,6 @@ void tst_CvlViewAbout::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(aboutDialogCount(), 0);
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->shown.join(QLatin1Char('\n'))));
-    Platform::setMainForm(nullptr);
     delete m_mainForm;
     m_dialogs.reset();
     setUrlOpener({});
@@ -310,12 +306,6 @@ void tst_CvlViewAbout::reopeningStartsAfresh()
         QVERIFY(dialog->EasterEggsKey().isEmpty());
         dialog->setModalResult(1);
     });
-}
-
-void tst_CvlViewAbout::versionReaderNeedsTheFile()
-{
-    QCOMPARE(FileVersionInfo(QCoreApplication::applicationFilePath()).FixedInfo().build, Platform::kFileVersion.build);
-    QVERIFY_THROWS_EXCEPTION(Exception, FileVersionInfo(QStringLiteral("/nonexistent/TwinGlimpse")));
 }
 
 QTEST_MAIN(tst_CvlViewAbout)

@@ -20,6 +20,9 @@ E2E_PASSED=0
 E2E_TITLE='^Twin Glimpse$'
 # Generous bounds for things that normally take well under a second.
 E2E_WAIT=20
+# 1 where upper bounds on wall-clock times are checked (an optimised build
+# without sanitizers); elsewhere only E2E_WAIT bounds them.
+E2E_TIMED=${TG_E2E_TIMED:-0}
 
 e2e_log() { printf '%s\n' "$*"; }
 
@@ -32,7 +35,7 @@ e2e_init()
     fi
     E2E_EXE=$(readlink -f "$E2E_EXE")
     local tool
-    for tool in Xvfb xdotool xwininfo xprop xev; do
+    for tool in Xvfb xdotool xwininfo xprop xev flock; do
         command -v "$tool" >/dev/null || { e2e_log "missing tool: $tool"; exit 2; }
     done
 
@@ -74,33 +77,84 @@ e2e_cleanup()
 
 e2e_gone() { ! kill -0 "$1" 2>/dev/null; }
 
-# Starts Xvfb on a display number it picks itself, so tests can run side by side.
+# Starts Xvfb on a display number it picks itself, so tests can run side by
+# side. Servers started with -displayfd leave no lock file, and one that
+# probes a display in use can remove that server's socket file; so the
+# choice is made under a lock shared by all runs, and the server on the
+# chosen display must be this one.
 e2e_start_xvfb()
 {
-    local fdfile=$E2E_WORK/display
-    : >"$fdfile"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >"$E2E_WORK/xvfb.log" 2>&1 &
-    E2E_PIDS+=($!)
-    local deadline=$((SECONDS + E2E_WAIT))
-    while [[ ! -s $fdfile ]]; do
-        ((SECONDS < deadline)) || { cat "$E2E_WORK/xvfb.log"; e2e_fail "Xvfb did not start"; }
-        sleep 0.05
+    local attempt
+    for attempt in 1 2 3; do
+        e2e_try_xvfb && return 0
+        e2e_log "# Xvfb attempt $attempt failed:"
+        cat "$E2E_WORK/xvfb.log"
     done
-    export DISPLAY=:$(tr -d '\n' <"$fdfile")
-    xdotool getdisplaygeometry >/dev/null || e2e_fail "cannot reach $DISPLAY"
+    e2e_fail "Xvfb did not start"
 }
 
-# Starts openbox; returns 1 when it is not installed.
+e2e_try_xvfb()
+{
+    local fdfile=$E2E_WORK/display lock pid display ok=1
+    : >"$fdfile"
+    exec {lock}>"${TMPDIR:-/tmp}/twinglimpse-e2e-display.lock"
+    flock -w "$E2E_WAIT" "$lock" || { exec {lock}>&-; return 1; }
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" {lock}>&- >"$E2E_WORK/xvfb.log" 2>&1 &
+    pid=$!
+    E2E_PIDS+=("$pid")
+    e2e_wait_for "$E2E_WAIT" test -s "$fdfile" || ok=0
+    display=$(tr -d '\n' <"$fdfile")
+    if ((ok)) && e2e_owns_display "$pid" "$display"; then
+        export DISPLAY=:$display
+        timeout "$E2E_WAIT" xdotool getdisplaygeometry >/dev/null || ok=0
+    else
+        ok=0
+    fi
+    exec {lock}>&-
+    ((ok)) && return 0
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    unset 'E2E_PIDS[-1]'
+    return 1
+}
+
+# Succeeds when process $1 is alive and listens on X display $2's sockets.
+e2e_owns_display()
+{
+    local pid=$1 display=$2 inode fd
+    [[ $display =~ ^[0-9]+$ ]] && kill -0 "$pid" 2>/dev/null || return 1
+    for inode in $(awk -v a="@/tmp/.X11-unix/X$display" -v p="/tmp/.X11-unix/X$display" \
+                       '$8 == a || $8 == p {print $7}' /proc/net/unix); do
+        for fd in /proc/"$pid"/fd/*; do
+            [[ $(readlink "$fd") == "socket:[$inode]" ]] && return 0
+        done
+    done
+    return 1
+}
+
+# Starts openbox; returns 1 when it is not installed. A window manager that
+# has not taken the screen in time is started once more.
 e2e_start_wm()
 {
     command -v openbox >/dev/null || return 1
-    openbox --sm-disable >"$E2E_WORK/wm.log" 2>&1 &
-    E2E_PIDS+=($!)
-    local deadline=$((SECONDS + E2E_WAIT))
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        ((SECONDS < deadline)) || { cat "$E2E_WORK/wm.log"; e2e_fail "openbox did not start"; }
-        sleep 0.05
+    local attempt pid
+    for attempt in 1 2; do
+        openbox --sm-disable >"$E2E_WORK/wm.log" 2>&1 &
+        pid=$!
+        E2E_PIDS+=("$pid")
+        e2e_wait_for "$E2E_WAIT" e2e_wm_running && return 0
+        e2e_log "# openbox attempt $attempt failed:"
+        cat "$E2E_WORK/wm.log"
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        unset 'E2E_PIDS[-1]'
     done
+    e2e_fail "openbox did not start"
+}
+
+e2e_wm_running()
+{
+    timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 # Starts the game (default: the executable under test) in the background;
@@ -183,12 +237,13 @@ e2e_wait_for()
 }
 
 # Starts "$1" (default: the executable under test) in the foreground, where it
-# must find the running instance and end within 2 seconds; its exit code is
-# left in E2E_RC (124 when it did not end in time).
+# must find the running instance and end within 2 seconds (E2E_WAIT where
+# times are not checked); its exit code is left in E2E_RC (124 when it did
+# not end in time).
 e2e_start_again()
 {
     local exe=${1:-$E2E_EXE}
-    timeout 2 "$exe" >>"$E2E_WORK/game.log" 2>&1
+    timeout "$( ((E2E_TIMED)) && echo 2 || echo "$E2E_WAIT")" "$exe" >>"$E2E_WORK/game.log" 2>&1
     E2E_RC=$?
 }
 

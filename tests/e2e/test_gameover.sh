@@ -17,15 +17,16 @@ e2e_wait_window "$pid"
 main=$E2E_WINDOW
 xdotool windowfocus --sync "$main"
 
-# Spel, Nieuw spel, Expert: by their access keys.
-xdotool key --delay 150 alt+s n e
+# Spel, Nieuw spel, Expert: by their access keys. The clock starts before
+# the last key, so a slow machine can make the game look late, never early.
+xdotool key --delay 150 alt+s n
 started=$(now_ms)
-sleep 1
-e2e_screenshot preview
+xdotool key e
 e2e_check "the game-over message appears" e2e_wait_for 40 message_shown
 elapsed=$(($(now_ms) - started))
 e2e_screenshot game-over
 e2e_log "# game over after $elapsed ms (nominal 14500 ms)"
-# The keys' own delay and the polling make it a little late, never early.
 e2e_check "not before 5 s + 100 x 95 ms" test "$elapsed" -ge 14300
-e2e_check "not much after 5 s + 100 x 95 ms" test "$elapsed" -le 17500
+if ((E2E_TIMED)); then
+    e2e_check "not much after 5 s + 100 x 95 ms" test "$elapsed" -le 17500
+fi

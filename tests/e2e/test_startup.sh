@@ -43,7 +43,7 @@ e2e_check "the copy's window lies on top of the first" top_is "$copy"
 e2e_watch_maps
 e2e_start_again
 mapped=$(e2e_mapped_count)
-e2e_check "a second start ends with exit code 0 within 2 seconds" e2e_equal "$E2E_RC" 0
+e2e_check "a second start ends with exit code 0 in time" e2e_equal "$E2E_RC" 0
 e2e_check "the second start maps no window" e2e_equal "$mapped" 0
 e2e_check "still two windows" e2e_equal "$(e2e_count_windows)" 2
 e2e_check "the first window comes to the front" e2e_wait_for 5 top_is "$first"

@@ -48,7 +48,7 @@ e2e_check "the window can be minimised" e2e_wait_for 5 map_state_is IsUnMapped
 e2e_screenshot minimised
 
 e2e_start_again
-e2e_check "a second start ends with exit code 0 within 2 seconds" e2e_equal "$E2E_RC" 0
+e2e_check "a second start ends with exit code 0 in time" e2e_equal "$E2E_RC" 0
 e2e_check "the minimised window is shown again" e2e_wait_for 5 map_state_is IsViewable
 e2e_check "... and active" e2e_wait_for 5 is_active
 e2e_check "there is still one window" e2e_equal "$(e2e_count_windows)" 1

@@ -31,16 +31,18 @@ drawn_length() {
         od -An -v -tu1 -w3 | awk 'NR == 6 {inside = $0} $0 == inside {n++} END {print n + 0}'
 }
 
+full=$(drawn_length)
 xdotool key --delay 150 alt+s n b
-sleep 5.5 # the preview
+# Play begins with the first tick after the preview.
+e2e_wait_for 30 eval '(($(drawn_length) < full - 2))' || e2e_fail "the bar is not drawn shorter after the preview"
 e2e_screenshot play
 
-# Four seconds of play: eight ticks. A change of the drawn length by more
-# than one step between two samples less than a tick apart is a tick that was
-# not drawn.
+# Eight ticks of play, or twenty seconds where sampling is slow. A change of
+# the drawn length by more than one step between two samples less than a
+# tick apart is a tick that was not drawn.
 steps=0 skipped=0 log=
 last=$(drawn_length) last_at=$(now_ms) start=$last_at
-while (($(now_ms) - start < 4000)); do
+while ((steps < 8 && $(now_ms) - start < 20000)); do
     at=$(now_ms)
     length=$(drawn_length)
     if ((length != last)); then

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void strToIntRejects();
     void trim_data();
     void trim();
+    void asciiCase_data();
+    void asciiCase();
 };
 
 void tst_Conversions::intToStr_data()
@@ -96,6 +98,28 @@ void tst_Conversions::trim()
     QFETCH(QString, text);
     QFETCH(QString, trimmed);
     QCOMPARE(Trim(text), trimmed);
+}
+
+void tst_Conversions::asciiCase_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("upper");
+    QTest::addColumn<QString>("lower");
+    QTest::newRow("edges of the ranges") << "azAZ" << "AZAZ" << "azaz";
+    QTest::newRow("neighbours of the ranges") << "@[`{" << "@[`{" << "@[`{";
+    QTest::newRow("letters beyond A to Z kept") << QStringLiteral("\u00e9\u00c9\u0131")
+                                                << QStringLiteral("\u00e9\u00c9\u0131")
+                                                << QStringLiteral("\u00e9\u00c9\u0131");
+    QTest::newRow("empty") << "" << "" << "";
+}
+
+void tst_Conversions::asciiCase()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, upper);
+    QFETCH(QString, lower);
+    QCOMPARE(asciiUpper(text), upper);
+    QCOMPARE(asciiLower(text), lower);
 }
 
 QTEST_GUILESS_MAIN(tst_Conversions)
