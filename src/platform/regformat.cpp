@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "regformat.h"
 
-#include <QFile>
-#include <QFileDevice>
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -287,47 +285,6 @@ bool nameLess(const Value &a, const Value &b)
     return a.name < b.name;
 }
 
-// Between the registry's "\"-separated path and QSettings' "/"-separated groups.
-QString mapPath(const QString &path, QChar from, QChar to, QString (*mapSegment)(const QString &))
-{
-    QStringList segments = path.split(from);
-    for (QString &segment : segments)
-        segment = mapSegment(segment);
-    return segments.join(to);
-}
-
-bool readSettings(QIODevice &device, QSettings::SettingsMap &map)
-{
-    const auto document = parse(device.readAll());
-    if (!document)
-        return false;
-    map = toSettingsMap(*document);
-    return true;
-}
-
-bool writeSettings(QIODevice &device, const QSettings::SettingsMap &map)
-{
-    auto *target = qobject_cast<QFileDevice *>(&device);
-    // QSettings writes the keys it holds, which are not the file's contents
-    // when the file could not be read, or was read from a cache before it was
-    // spoilt: a file that does not parse is never replaced.
-    if (target) {
-        QFile current(target->fileName());
-        if (current.exists() && (!current.open(QIODevice::ReadOnly) || !parse(current.readAll())))
-            return false;
-    }
-    const auto document = fromSettingsMap(map);
-    if (!document)
-        return false;
-    const auto bytes = print(*document);
-    if (!bytes || device.write(*bytes) != bytes->size())
-        return false;
-    // QSaveFile (Qt 6.4) commits even when the buffered data fails to reach
-    // the disk at its final flush; flushing here turns that into a failed
-    // write, and the old file stays.
-    return !target || target->flush();
-}
-
 } // namespace
 
 std::optional<Document> parse(const QByteArray &data)
@@ -448,94 +405,6 @@ Document sorted(Document document)
 bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-QString encodeSegment(const QString &name)
-{
-    QString out;
-    for (QChar c : name) {
-        if (c == u'%' || c == u'/' || c == u'\\')
-            out.append(u'%').append(QString::number(c.unicode(), 16).toUpper());
-        else
-            out.append(c);
-    }
-    return out;
-}
-
-QString decodeSegment(const QString &segment)
-{
-    QString out;
-    for (qsizetype i = 0; i < segment.size(); ++i) {
-        if (segment[i] == u'%' && i + 2 < segment.size() && hexDigit(segment[i + 1]) >= 0 && hexDigit(segment[i + 2]) >= 0) {
-            out.append(QChar(char16_t(hexDigit(segment[i + 1]) << 4 | hexDigit(segment[i + 2]))));
-            i += 2;
-        } else {
-            out.append(segment[i]);
-        }
-    }
-    return out;
-}
-
-QString encodeValueName(const QString &name)
-{
-    if (name.isEmpty())
-        return QStringLiteral("@");
-    QString out = encodeSegment(name);
-    if (out.startsWith(u'@'))
-        out.replace(0, 1, QStringLiteral("%40"));
-    return out;
-}
-
-QString decodeValueName(const QString &segment)
-{
-    return segment == u"@" ? QString() : decodeSegment(segment);
-}
-
-QSettings::SettingsMap toSettingsMap(const Document &document)
-{
-    QSettings::SettingsMap map;
-    for (const Key &key : document) {
-        const QString group = mapPath(key.path, u'\\', u'/', encodeSegment) + u'/';
-        map.insert(group + keyMarker(), QString());
-        for (const Value &value : key.values)
-            map.insert(group + encodeValueName(value.name), std::visit([](const auto &data) { return QVariant::fromValue(data); }, value.data));
-    }
-    return map;
-}
-
-std::optional<Document> fromSettingsMap(const QSettings::SettingsMap &map)
-{
-    Document document;
-    Merger merger(document);
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        const qsizetype slash = it.key().lastIndexOf(u'/');
-        const QString last = it.key().sliced(slash + 1);
-        merger.openKey(mapPath(slash < 0 ? QString() : it.key().first(slash), u'/', u'\\', decodeSegment));
-        if (last == keyMarker())
-            continue;
-        const QString name = decodeValueName(last);
-        const QVariant &data = it.value();
-        if (data.typeId() == QMetaType::Int)
-            merger.setValue(Value{name, std::int32_t(data.toInt())});
-        else if (data.typeId() == QMetaType::UInt)
-            merger.setValue(Value{name, std::int32_t(data.toUInt())});
-        else if (data.typeId() == QMetaType::QString)
-            merger.setValue(Value{name, data.toString()});
-        else if (data.metaType() == QMetaType::fromType<Binary>())
-            merger.setValue(Value{name, data.value<Binary>()});
-        else
-            return std::nullopt;
-    }
-    return sorted(std::move(document));
-}
-
-QSettings::Format settingsFormat()
-{
-    // Registry names are case-insensitive, but the accessor finds them in any
-    // letter case itself: QSettings then keeps every name exactly as written.
-    static const QSettings::Format format =
-        QSettings::registerFormat(QStringLiteral("reg"), readSettings, writeSettings, Qt::CaseSensitive);
-    return format;
 }
 
 } // namespace Platform::RegFormat

@@ -3,8 +3,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMetaType>
-#include <QSettings>
 #include <QString>
 
 #include <cstdint>
@@ -13,8 +11,7 @@
 
 // The Windows registry export format ("Windows Registry Editor Version 5.00"),
 // used where there is no registry: the high-score key lives in such a file.
-// Parse and print are pure so that they can be tested and fuzzed on their own;
-// the QSettings format on top of them only maps a document to keys and back.
+// Parse and print are pure so that they can be tested and fuzzed on their own.
 namespace Platform::RegFormat {
 
 // Registry value types as their numbers appear in "hex(N):".
@@ -78,28 +75,4 @@ Document sorted(Document document);
 // Names as the registry compares them.
 bool sameName(const QString &a, const QString &b);
 
-// --- The QSettings side -------------------------------------------------
-//
-// A value is the QSettings key "<path>/<name>", where the path's components
-// ("HKEY_CURRENT_USER/Software/...") and the name are escaped so that any
-// registry name survives QSettings' use of "/" and "\": "%", "/" and "\" as
-// %25, %2F, %5C, and a leading "@" as %40. The default value is "@". Every key
-// also has the entry "<path>/%", which keeps keys without values. Dwords are
-// int, texts QString, other data RegFormat::Binary.
-
-QString encodeSegment(const QString &name);
-QString decodeSegment(const QString &segment);
-QString encodeValueName(const QString &name);
-QString decodeValueName(const QString &segment);
-inline QString keyMarker() { return QStringLiteral("%"); }
-
-QSettings::SettingsMap toSettingsMap(const Document &document);
-// Nothing when a value's type has no place in the file.
-std::optional<Document> fromSettingsMap(const QSettings::SettingsMap &map);
-
-// The registered format; files named *.reg.
-QSettings::Format settingsFormat();
-
 } // namespace Platform::RegFormat
-
-Q_DECLARE_METATYPE(Platform::RegFormat::Binary)

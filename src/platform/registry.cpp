@@ -10,17 +10,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
 #include <QtEndian>
-#include <QVariant>
 
 #include <algorithm>
 #include <cerrno>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <QSettings>
+#include <QVariant>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target for the registry export format: no input may crash, hang
-// or leak, and whatever parses must print and parse back to the same values,
-// directly and through the QSettings keys.
+// or leak, and whatever parses must print and parse back to the same values.
 #include "regformat.h"
 
 #include <QHashSeed>
@@ -46,9 +45,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(reparsed.has_value(), "a printed document does not parse");
     check(*reparsed == *document, "a printed document parses to other values");
     check(print(*reparsed) == printed, "printing is not stable");
-
-    const auto mapped = fromSettingsMap(toSettingsMap(*document));
-    check(mapped.has_value(), "the QSettings keys do not map back");
-    check(*mapped == sorted(*document), "the QSettings keys map back to other values");
     return 0;
 }

@@ -2,10 +2,7 @@
 #include "regformat.h"
 #include "storetestutil.h"
 
-#include <QFile>
-#include <QSettings>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Platform::RegFormat;
@@ -68,8 +65,6 @@ private slots:
     void rejects_data();
     void rejects();
     void sortsNamesAsAPersonWould();
-    void settingsKeepTypesAndForeignData();
-    void settingsNeverReplaceAnUnreadableFile();
 };
 
 void tst_RegFormat::printsRegeditLayout()
@@ -136,14 +131,13 @@ void tst_RegFormat::roundTrip_data()
     QTest::newRow("nothing") << Document();
 }
 
-// What is printed reads back the same, directly and through QSettings' keys.
+// What is printed reads back the same.
 void tst_RegFormat::roundTrip()
 {
     QFETCH(Document, document);
     const auto printed = print(document);
     QVERIFY(printed);
     QCOMPARE(dump(parse(*printed)), dump(document));
-    QCOMPARE(dump(fromSettingsMap(toSettingsMap(document))), dump(sorted(document)));
 }
 
 void tst_RegFormat::readsRegeditUtf16File()
@@ -239,62 +233,6 @@ void tst_RegFormat::sortsNamesAsAPersonWould()
                         "[HKEY_CURRENT_USER\\u005cSoftware\\u005cA\\u005cz]\n"
                         "[HKEY_CURRENT_USER\\u005cSoftware\\u005ca b]\n"
                         "[HKEY_CURRENT_USER\\u005cSoftware\\u005cb]\n"));
-}
-
-void tst_RegFormat::settingsKeepTypesAndForeignData()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("t.reg"));
-    writeAll(path,
-             "Windows Registry Editor Version 5.00\r\n\r\n"
-             "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
-             "\"Blob\"=hex:de,ad\r\n\r\n"
-             "[HKEY_CURRENT_USER\\Software\\Empty]\r\n\r\n"
-             "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\r\n"
-             "\"1.1\"=dword:ffffffff\r\n"
-             "\"a/b\\\\c\"=\"x\"\r\n");
-    {
-        QSettings settings(path, settingsFormat());
-        QCOMPARE(settings.status(), QSettings::NoError);
-        const QString group = QStringLiteral("HKEY_CURRENT_USER/Software/Corvane/TwinGlimpse/");
-        QCOMPARE(settings.value(group + QStringLiteral("1.1")), QVariant(-1));
-        QCOMPARE(settings.value(group + encodeValueName(QStringLiteral("a/b\\c"))), QVariant(QStringLiteral("x")));
-        settings.setValue(group + QStringLiteral("1.2"), QStringLiteral("Zoë"));
-        settings.setValue(group + QStringLiteral("1.1"), 5);
-    }
-    QCOMPARE(readAll(path),
-             QByteArray("Windows Registry Editor Version 5.00\n\n"
-                        "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n"
-                        "\"1.1\"=dword:00000005\n"
-                        "\"1.2\"=\"Zoë\"\n"
-                        "\"a/b\\\\c\"=\"x\"\n\n"
-                        "[HKEY_CURRENT_USER\\Software\\Empty]\n\n"
-                        "[HKEY_CURRENT_USER\\Software\\Other]\n"
-                        "\"Blob\"=hex:de,ad\n\n"));
-}
-
-void tst_RegFormat::settingsNeverReplaceAnUnreadableFile()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("t.reg"));
-    const QByteArray spoilt = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\X]\n\"a\"=qword:1\n";
-
-    // Read before it was spoilt: QSettings would write what it holds.
-    writeAll(path, "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\X]\n\"a\"=dword:00000001\n");
-    QSettings settings(path, settingsFormat());
-    QCOMPARE(settings.value(QStringLiteral("HKEY_CURRENT_USER/X/a")), QVariant(1));
-    writeAll(path, spoilt);
-    settings.setValue(QStringLiteral("HKEY_CURRENT_USER/X/b"), 2);
-    settings.sync();
-    QVERIFY(settings.status() != QSettings::NoError);
-    QCOMPARE(readAll(path), spoilt);
-
-    const QString other = dir.filePath(QStringLiteral("u.reg"));
-    writeAll(other, spoilt);
-    QSettings reader(other, settingsFormat());
-    QCOMPARE(reader.status(), QSettings::FormatError);
 }
 
 QTEST_GUILESS_MAIN(tst_RegFormat)
