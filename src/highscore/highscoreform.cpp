@@ -4,6 +4,7 @@
 #include "ui_highscoreform.h"
 
 #include "placement.h"
+#include "topten.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -45,6 +46,8 @@ THighScoreForm::THighScoreForm(QWidget *mainForm)
     // The grid is disabled so that it takes no input, yet it is drawn as an
     // enabled grid would be.
     QTableWidget *grid = ui->HighScoreStringGrid;
+    grid->setRowCount(TopTen::Ranks);
+    grid->setColumnCount(TopTen::Columns);
     // The layout gives the cells' sizes without the line below and right of
     // them, a Qt section includes it: the rows then meet the rank labels.
     for (QHeaderView *header : {grid->horizontalHeader(), grid->verticalHeader()})

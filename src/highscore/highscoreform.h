@@ -23,7 +23,7 @@ public:
     explicit THighScoreForm(QWidget *mainForm = nullptr);
     ~THighScoreForm() override;
 
-    // The table's cells: column 0 points, 1 first name, 2 level; row 0 is rank 1.
+    // The table's cells: col is a TopTen::Column, row 0 is rank 1.
     QString cell(int col, int row) const;
     void setCell(int col, int row, const QString &text);
 

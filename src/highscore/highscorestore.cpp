@@ -5,6 +5,7 @@
 #include "exception.h"
 #include "highscoreform.h"
 #include "registry.h"
+#include "topten.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -18,52 +19,48 @@
 
 namespace {
 
+using namespace TopTen;
+
 const QString HighScoreKey = QStringLiteral("\\Software\\Corvane\\TwinGlimpse");
-constexpr int Ranks = 10;
-constexpr int Columns = 3;
-
-enum Field { PointsField = 1, NameField = 2, LevelField = 3 };
-
-const QString DefaultName = QStringLiteral("...");
-constexpr int DefaultLevel = 1;
 
 using Row = std::array<QString, Columns>;
 using Table = QList<Row>;
 
-int defaultPoints(int rank)
-{
-    return 110 - 10 * rank;
-}
-
-QString defaultCell(int col, int row)
-{
-    switch (Field(col + 1)) {
-    case PointsField:
-        return IntToStr(defaultPoints(row + 1));
-    case NameField:
-        return DefaultName;
-    case LevelField:
-        break;
-    }
-    return IntToStr(DefaultLevel);
-}
-
-QString valueName(int rank, Field field)
-{
-    return QStringLiteral("%1.%2").arg(rank).arg(int(field));
-}
-
-int column(Field field)
-{
-    return int(field) - 1;
-}
-
 Table tableOf(const THighScoreForm &form)
 {
-    Table table;
-    for (int row = 0; row < Ranks; ++row)
-        table.append({form.cell(0, row), form.cell(1, row), form.cell(2, row)});
+    Table table(Ranks);
+    for (int row = 0; row < Ranks; ++row) {
+        for (int col = 0; col < Columns; ++col)
+            table[row][col] = form.cell(col, row);
+    }
     return table;
+}
+
+// Points and level are dwords, the name a text.
+QString readCell(const Platform::Registry &registry, Column column, int rank)
+{
+    const QString name = valueName(rank, column);
+    return column == NameColumn ? registry.ReadString(name) : IntToStr(registry.ReadInteger(name));
+}
+
+void writeCell(Platform::Registry &registry, Column column, int rank, const QString &text)
+{
+    const QString name = valueName(rank, column);
+    if (column == NameColumn)
+        registry.WriteString(name, text);
+    else
+        registry.WriteInteger(name, StrToInt(text));
+}
+
+// The order of every load and save: column by column, rank by rank. The
+// error of a failed load or save names the first cell it could not handle.
+template<typename F>
+void forEachCell(F f)
+{
+    for (int column = 0; column < Columns; ++column) {
+        for (int rank = 1; rank <= Ranks; ++rank)
+            f(Column(column), rank);
+    }
 }
 
 // What the load learnt about the file, kept with the grid it filled until the
@@ -93,11 +90,7 @@ std::optional<Table> storedTable(const Platform::Registry &registry)
 {
     try {
         Table table(Ranks);
-        for (int rank = 1; rank <= Ranks; ++rank) {
-            table[rank - 1] = {IntToStr(registry.ReadInteger(valueName(rank, PointsField))),
-                               registry.ReadString(valueName(rank, NameField)),
-                               IntToStr(registry.ReadInteger(valueName(rank, LevelField)))};
-        }
+        forEachCell([&](Column column, int rank) { table[rank - 1][column] = readCell(registry, column, rank); });
         return table;
     } catch (const ERegistryException &) {
         return std::nullopt;
@@ -112,9 +105,9 @@ Table merged(Table stored, Table loaded, const Table &ours)
     for (const Row &row : ours) {
         if (loaded.removeOne(row))
             continue;
-        const int points = StrToInt(row[0]);
+        const int points = StrToInt(row[PointsColumn]);
         qsizetype at = 0;
-        while (at < stored.size() && StrToInt(stored[at][0]) >= points)
+        while (at < stored.size() && StrToInt(stored[at][PointsColumn]) >= points)
             ++at;
         stored.insert(at, row);
     }
@@ -157,29 +150,18 @@ void LoadHighScores(THighScoreForm &form)
     delete loadedTable(form);
     auto *loaded = new LoadedTable(&form);
     std::array<std::array<bool, Ranks>, Columns> filled{};
-    const auto setCell = [&](Field field, int rank, const QString &text) {
-        form.setCell(column(field), rank - 1, text);
-        filled[column(field)][rank - 1] = true;
-    };
 
     try {
         Platform::Registry registry;
         if (!registry.OpenKey(HighScoreKey, false)) {
             // Whether the key could be created shows at the first write.
             registry.OpenKey(HighScoreKey, true);
-            for (int rank = 1; rank <= Ranks; ++rank)
-                registry.WriteInteger(valueName(rank, PointsField), defaultPoints(rank));
-            for (int rank = 1; rank <= Ranks; ++rank)
-                registry.WriteString(valueName(rank, NameField), DefaultName);
-            for (int rank = 1; rank <= Ranks; ++rank)
-                registry.WriteInteger(valueName(rank, LevelField), DefaultLevel);
+            forEachCell([&](Column column, int rank) { writeCell(registry, column, rank, defaultCell(column, rank)); });
         }
-        for (int rank = 1; rank <= Ranks; ++rank)
-            setCell(PointsField, rank, IntToStr(registry.ReadInteger(valueName(rank, PointsField))));
-        for (int rank = 1; rank <= Ranks; ++rank)
-            setCell(NameField, rank, registry.ReadString(valueName(rank, NameField)));
-        for (int rank = 1; rank <= Ranks; ++rank)
-            setCell(LevelField, rank, IntToStr(registry.ReadInteger(valueName(rank, LevelField))));
+        forEachCell([&](Column column, int rank) {
+            form.setCell(column, rank - 1, readCell(registry, column, rank));
+            filled[column][rank - 1] = true;
+        });
         try {
             registry.CloseKey();
         } catch (const ERegistryException &) {
@@ -192,12 +174,10 @@ void LoadHighScores(THighScoreForm &form)
         // The file stays as it is; the cells the load did not reach get the
         // default table's, so that the game can still be played and scored.
         loaded->failed = true;
-        for (int col = 0; col < Columns; ++col) {
-            for (int row = 0; row < Ranks; ++row) {
-                if (!filled[col][row])
-                    form.setCell(col, row, defaultCell(col, row));
-            }
-        }
+        forEachCell([&](Column column, int rank) {
+            if (!filled[column][rank - 1])
+                form.setCell(column, rank - 1, defaultCell(column, rank));
+        });
         throw;
     }
 }
@@ -219,12 +199,7 @@ void SaveHighScores(const THighScoreForm &form)
         if (const auto stored = storedTable(registry))
             table = merged(*stored, loaded->table, table);
     }
-    for (int rank = 1; rank <= Ranks; ++rank)
-        registry.WriteInteger(valueName(rank, PointsField), StrToInt(table[rank - 1][column(PointsField)]));
-    for (int rank = 1; rank <= Ranks; ++rank)
-        registry.WriteString(valueName(rank, NameField), table[rank - 1][column(NameField)]);
-    for (int rank = 1; rank <= Ranks; ++rank)
-        registry.WriteInteger(valueName(rank, LevelField), StrToInt(table[rank - 1][column(LevelField)]));
+    forEachCell([&](Column column, int rank) { writeCell(registry, column, rank, table[rank - 1][column]); });
     try {
         registry.CloseKey();
     } catch (const ERegistryException &) {

@@ -3,9 +3,8 @@
 
 class THighScoreForm;
 
-// The Top 10 table between runs: thirty registry values "1.1" to "10.3"
-// (rank, a full stop, the grid column plus one) under
-// HKEY_CURRENT_USER\Software\Corvane\TwinGlimpse; points and level are
+// The Top 10 table between runs: a registry value a cell (TopTen::valueName)
+// under HKEY_CURRENT_USER\Software\Corvane\TwinGlimpse; points and level are
 // dwords, first names texts. Errors are the registry's and the conversions'
 // (Exception), raised to the caller.
 
@@ -16,7 +15,7 @@ class THighScoreForm;
 // the save leaves the file alone.
 void LoadHighScores(THighScoreForm &form);
 
-// Writes all thirty values back from the grid in the same order; other values
+// Writes every value back from the grid in the same order; other values
 // under the key are left alone. When another program changed the table since
 // the load, the rows it added are kept: this run's new rows are inserted into
 // the stored table by the score entry's rule and the best ten are written.

@@ -4,14 +4,14 @@
 #include "conversions.h"
 #include "dialogs.h"
 #include "highscoreform.h"
+#include "topten.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-constexpr int Ranks = 10;
-constexpr int Columns = 3;
-enum Column { PointsColumn = 0, NameColumn = 1, LevelColumn = 2 };
+using namespace TopTen;
+
 constexpr int MaxNameLength = 255; // UTF-16 units, as the name prompt counts
 
 // A character that needs two units and gets only the last place is left out
