@@ -1,30 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "dialogs.h"
+#include "fakedialogs.h"
 
 #include <QApplication>
-#include <QStringList>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
-
-// Records the boxes the code would show, so that nothing blocks a test.
-class RecordingDialogs : public Platform::DialogProvider
-{
-public:
-    RecordingDialogs() { Platform::setDialogProvider(this); }
-    ~RecordingDialogs() override { Platform::setDialogProvider(nullptr); }
-    RecordingDialogs(const RecordingDialogs &) = delete;
-    RecordingDialogs &operator=(const RecordingDialogs &) = delete;
-
-    void information(const QString &text) override { shown << text; }
-    QString inputBox(const QString &, const QString &, const QString &defaultText) override { return defaultText; }
-    void error(const QString &message) override { shown << message; }
-    int execModal(QDialog *) override { return 0; }
-
-    QStringList shown;
-};
 
 // The headless platform cannot make windows transparent or raise them and
 // says so at every fade step; the fades themselves are what is tested.

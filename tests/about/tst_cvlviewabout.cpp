@@ -78,7 +78,7 @@ private:
     void showAbout(int startYear, const std::function<void(TfrmAbout *)> &whileOpen);
 
     QWidget *m_mainForm = nullptr;
-    std::unique_ptr<RecordingDialogs> m_dialogs;
+    std::unique_ptr<FakeDialogs> m_dialogs;
     QStringList m_opened;
 };
 
@@ -105,7 +105,7 @@ void tst_CvlViewAbout::showAbout(int startYear, const std::function<void(TfrmAbo
 
 void tst_CvlViewAbout::init()
 {
-    m_dialogs = std::make_unique<RecordingDialogs>();
+    m_dialogs = std::make_unique<FakeDialogs>();
     m_opened.clear();
     setUrlOpener([this](const QString &address) { m_opened << address; });
     Platform::setApplicationTitle(QStringLiteral("Twin Glimpse"));
@@ -120,7 +120,7 @@ void tst_CvlViewAbout::cleanup()
     // The hidden-panel form is released after ShowAbout returns.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(aboutDialogCount(), 0);
-    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->shown.join(QLatin1Char('\n'))));
+    QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->shown().join(QLatin1Char('\n'))));
     delete m_mainForm;
     m_dialogs.reset();
     setUrlOpener({});

@@ -60,7 +60,7 @@ private slots:
 private:
     QFrame *panel(const QString &name) const;
 
-    std::unique_ptr<RecordingDialogs> m_dialogs;
+    std::unique_ptr<FakeDialogs> m_dialogs;
     TfrmAbout *m_dialog = nullptr;
     QStringList m_opened;
 };
@@ -77,7 +77,7 @@ QFrame *tst_CvlViewEasterEggs::panel(const QString &name) const
 
 void tst_CvlViewEasterEggs::init()
 {
-    m_dialogs = std::make_unique<RecordingDialogs>();
+    m_dialogs = std::make_unique<FakeDialogs>();
     m_opened.clear();
     setUrlOpener([this](const QString &address) { m_opened << address; });
     Platform::setApplicationTitle(QStringLiteral("Twin Glimpse"));
@@ -94,7 +94,7 @@ void tst_CvlViewEasterEggs::cleanup()
     m_dialog = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Also proves that the author's picture loaded.
-    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->shown.join(QLatin1Char('\n'))));
+    QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->shown().join(QLatin1Char('\n'))));
     m_dialogs.reset();
     setUrlOpener({});
 }

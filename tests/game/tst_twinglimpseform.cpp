@@ -769,7 +769,7 @@ void tst_TwinGlimpseForm::outsideQuitAtGameEnd()
     m_form->HandleGameTimer(nullptr);
     QVERIFY(m_form->GameOver);
     QCOMPARE(m_dialogs->messages, messages);
-    QCOMPARE(m_dialogs->inputCaptions.size(), during == QLatin1String("name") ? 1 : 0);
+    QCOMPARE(m_dialogs->inputs.size(), during == QLatin1String("name") ? 1 : 0);
     QCOMPARE(TopTenTable::rows(*m_form->HighScoreForm), tableBefore);
     QVERIFY(m_dialogs->modalShown.isEmpty());
 }

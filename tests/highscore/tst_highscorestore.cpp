@@ -5,6 +5,7 @@
 #include "highscorestore.h"
 #include "scoreentry.h"
 #include "storetestutil.h"
+#include "topten.h"
 #include "toptentable.h"
 
 #include <QDir>
@@ -14,10 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace StoreTest;
+using namespace TopTen;
 
 namespace {
 
@@ -41,7 +40,7 @@ const QByteArray DefaultValues = "\"1.1\"=dword:00000064\n\"1.2\"=\"...\"\n\"1.3
 QByteArray playedValues()
 {
     QByteArray values;
-    for (int rank = 1; rank <= 10; ++rank) {
+    for (int rank = 1; rank <= Ranks; ++rank) {
         values += QStringLiteral("\"%1.1\"=dword:%2\n\"%1.2\"=\"Ann\"\n\"%1.3\"=dword:00000002\n")
                       .arg(rank)
                       .arg(111 - 10 * rank, 8, 16, QLatin1Char('0'))
@@ -53,7 +52,7 @@ QByteArray playedValues()
 QStringList playedRows()
 {
     QStringList rows;
-    for (int rank = 1; rank <= 10; ++rank)
+    for (int rank = 1; rank <= Ranks; ++rank)
         rows << QStringLiteral("%1|Ann|2").arg(111 - 10 * rank);
     return rows;
 }
@@ -81,9 +80,9 @@ int cellsOtherThanDefault(const THighScoreForm &form)
 {
     const QStringList defaults = TopTenTable::defaults();
     int other = 0;
-    for (int row = 0; row < 10; ++row) {
+    for (int row = 0; row < Ranks; ++row) {
         const QStringList cells = defaults[row].split(u'|');
-        for (int col = 0; col < 3; ++col)
+        for (int col = 0; col < Columns; ++col)
             other += form.cell(col, row) == cells[col] ? 0 : 1;
     }
     return other;
@@ -92,21 +91,6 @@ int cellsOtherThanDefault(const THighScoreForm &form)
 QString notSaved(const QString &file, const QString &reason)
 {
     return QStringLiteral("De Top 10 is niet bewaard in %1: %2.").arg(file, reason);
-}
-
-// Runs f with writes limited to limit bytes per file.
-template<typename F>
-void withFileSizeLimit(rlim_t limit, F f)
-{
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit tight = old;
-    tight.rlim_cur = limit;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    f();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
 }
 
 } // namespace
@@ -120,11 +104,10 @@ private slots:
     void init();
     void cleanup();
     void firstRunWritesTheDefaults();
-    void presentKeyIsNotWrittenAtStart();
+    void storedTableLoadsAsItIsAndSavesBack_data();
+    void storedTableLoadsAsItIsAndSavesBack();
     void failedLoadLeavesTheFileAndPlaysOn_data();
     void failedLoadLeavesTheFileAndPlaysOn();
-    void missingNameLoadsEmptyAndIsSavedAsEmptyText();
-    void storedTableIsKeptAsItIs();
     void saveStopsAtACellThatIsNoNumber();
     void unwritableStoreSaysWhyAtExit_data();
     void unwritableStoreSaysWhyAtExit();
@@ -166,20 +149,70 @@ void tst_HighScoreStore::firstRunWritesTheDefaults()
     QCOMPARE(TopTenTable::rows(form), TopTenTable::defaults());
 }
 
-void tst_HighScoreStore::presentKeyIsNotWrittenAtStart()
+void tst_HighScoreStore::storedTableLoadsAsItIsAndSavesBack_data()
 {
-    // Not in the layout the store writes, so any rewrite would show.
-    const QByteArray stored = "Windows Registry Editor Version 5.00\r\n\r\n"
-                              "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\r\n"
-                              + valuesWith({{"1.1", "\"1.1\"=dword:000000C8"}}).replace("\n", "\r\n");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QStringList>("rows"); // as loaded
+    QTest::addColumn<QByteArray>("saved"); // after the fifth name became "Anna"
+
+    const QByteArray anna = "\"5.2\"=\"Anna\"";
+    // Not in the layout the store writes, so any rewrite at the load would show.
+    QStringList rows = TopTenTable::defaults();
+    rows[0] = QStringLiteral("200|...|1");
+    QTest::newRow("other layout") << "Windows Registry Editor Version 5.00\r\n\r\n"
+                                     "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\r\n"
+                                         + valuesWith({{"1.1", "\"1.1\"=dword:000000C8"}}).replace("\n", "\r\n")
+                                  << rows
+                                  << Header + KeyLine + valuesWith({{"1.1", "\"1.1\"=dword:000000c8"}, {"5.2", anna}}) + '\n';
+
+    rows = TopTenTable::defaults();
+    rows[2] = QStringLiteral("80||1");
+    QTest::newRow("missing name") << Header + KeyLine + valuesWith({{"3.2", ""}}) << rows
+                                  << Header + KeyLine + valuesWith({{"3.2", "\"3.2\"=\"\""}, {"5.2", anna}}) + '\n';
+
+    // Blanks, a dword of all ones, an order that is not by points, values and
+    // keys of others.
+    const QByteArray others = "\"Blob\"=hex:01,02\n"
+                              "\"Pad\"=hex(2):25,00,00,00\n"
+                              "\"Volume\"=dword:00000003\n"
+                              "\n"
+                              "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse\\Leeg]\n"
+                              "\n"
+                              "[HKEY_CURRENT_USER\\Software\\Other]\n"
+                              "\"x\"=\"y\"\n"
+                              "\n";
+    const QByteArray stored = Header + KeyLine
+                              + valuesWith({{"1.1", "\"1.1\"=dword:ffffffff"},
+                                            {"1.2", "\"1.2\"=\"  Piet \t\""},
+                                            {"2.1", "\"2.1\"=dword:00000005"},
+                                            {"3.1", "\"3.1\"=dword:00000064"}})
+                              + others;
+    rows = TopTenTable::defaults();
+    rows[0] = QStringLiteral("-1|  Piet \t|1");
+    rows[1] = QStringLiteral("5|...|1");
+    rows[2] = QStringLiteral("100|...|1");
+    QTest::newRow("foreign values and keys") << stored << rows << QByteArray(stored).replace("\"5.2\"=\"...\"", anna);
+}
+
+// A present key is never written at the load; the save writes the table back
+// and keeps what others stored.
+void tst_HighScoreStore::storedTableLoadsAsItIsAndSavesBack()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QStringList, rows);
+    QFETCH(QByteArray, saved);
     writeAll(m_file, stored);
     const QDateTime modified = QFileInfo(m_file).lastModified();
 
     THighScoreForm form;
     LoadHighScores(form);
-    QCOMPARE(form.cell(0, 0), QStringLiteral("200"));
+    QCOMPARE(TopTenTable::rows(form), rows);
     QCOMPARE(readAll(m_file), stored);
     QCOMPARE(QFileInfo(m_file).lastModified(), modified);
+
+    form.setCell(NameColumn, 4, QStringLiteral("Anna"));
+    SaveHighScores(form);
+    QCOMPARE(readAll(m_file), saved);
 }
 
 void tst_HighScoreStore::failedLoadLeavesTheFileAndPlaysOn_data()
@@ -218,55 +251,11 @@ void tst_HighScoreStore::failedLoadLeavesTheFileAndPlaysOn()
     FakeDialogs dialogs;
     dialogs.answers << QStringLiteral("Zoë");
     CheckScore(form, QStringLiteral("95"), QStringLiteral("3"));
-    QCOMPARE(dialogs.inputCaptions.size(), 1);
+    QCOMPARE(dialogs.inputs.size(), 1);
 
     QCOMPARE(errorOf([&] { SaveHighScores(form); }),
              QStringLiteral("De Top 10 is niet bewaard: het bestand %1 kon niet worden gelezen.").arg(m_file));
     QCOMPARE(readAll(m_file), stored);
-}
-
-void tst_HighScoreStore::missingNameLoadsEmptyAndIsSavedAsEmptyText()
-{
-    writeAll(m_file, Header + KeyLine + valuesWith({{"3.2", ""}}));
-    THighScoreForm form;
-    LoadHighScores(form);
-    QCOMPARE(form.cell(1, 2), QString());
-    SaveHighScores(form);
-    QCOMPARE(readAll(m_file), Header + KeyLine + valuesWith({{"3.2", "\"3.2\"=\"\""}}) + '\n');
-}
-
-// Blanks, a dword of all ones, an order that is not by points, values and
-// keys of others: all loaded as stored and saved back.
-void tst_HighScoreStore::storedTableIsKeptAsItIs()
-{
-    const QByteArray others = "\"Blob\"=hex:01,02\n"
-                              "\"Pad\"=hex(2):25,00,00,00\n"
-                              "\"Volume\"=dword:00000003\n"
-                              "\n"
-                              "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse\\Leeg]\n"
-                              "\n"
-                              "[HKEY_CURRENT_USER\\Software\\Other]\n"
-                              "\"x\"=\"y\"\n"
-                              "\n";
-    const QByteArray stored = Header + KeyLine
-                              + valuesWith({{"1.1", "\"1.1\"=dword:ffffffff"},
-                                            {"1.2", "\"1.2\"=\"  Piet \t\""},
-                                            {"2.1", "\"2.1\"=dword:00000005"},
-                                            {"3.1", "\"3.1\"=dword:00000064"}})
-                              + others;
-    writeAll(m_file, stored);
-
-    THighScoreForm form;
-    LoadHighScores(form);
-    QStringList expected = TopTenTable::defaults();
-    expected[0] = QStringLiteral("-1|  Piet \t|1");
-    expected[1] = QStringLiteral("5|...|1");
-    expected[2] = QStringLiteral("100|...|1");
-    QCOMPARE(TopTenTable::rows(form), expected);
-
-    form.setCell(1, 4, QStringLiteral("Anna"));
-    SaveHighScores(form);
-    QCOMPARE(readAll(m_file), QByteArray(stored).replace("\"5.2\"=\"...\"", "\"5.2\"=\"Anna\""));
 }
 
 // Values written before the failing cell stay written, the rest are not.
@@ -274,9 +263,9 @@ void tst_HighScoreStore::saveStopsAtACellThatIsNoNumber()
 {
     THighScoreForm form;
     LoadHighScores(form);
-    form.setCell(0, 0, QStringLiteral("500"));
-    form.setCell(0, 3, QStringLiteral("7x"));
-    form.setCell(0, 4, QStringLiteral("1"));
+    form.setCell(PointsColumn, 0, QStringLiteral("500"));
+    form.setCell(PointsColumn, 3, QStringLiteral("7x"));
+    form.setCell(PointsColumn, 4, QStringLiteral("1"));
     QCOMPARE(errorOf([&] { SaveHighScores(form); }), QStringLiteral("'7x' is not a valid integer value"));
     QCOMPARE(readAll(m_file), Header + KeyLine + valuesWith({{"1.1", "\"1.1\"=dword:000001f4"}}) + '\n');
 }
@@ -307,7 +296,7 @@ void tst_HighScoreStore::unwritableStoreSaysWhyAtExit()
         error = errorOf([&] { LoadHighScores(form); });
         QCOMPARE(error, QStringLiteral("<no error>"));
         QCOMPARE(TopTenTable::rows(form), firstRun ? TopTenTable::defaults() : playedRows());
-        form.setCell(1, 0, QStringLiteral("Bea"));
+        form.setCell(NameColumn, 0, QStringLiteral("Bea"));
         error = errorOf([&] { SaveHighScores(form); });
     });
     QCOMPARE(error, notSaved(m_file, reason));
@@ -333,20 +322,14 @@ void tst_HighScoreStore::readOnlyStoreLoads()
     const QByteArray stored = Header + KeyLine + playedValues();
     writeAll(m_file, stored);
 
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TG_READ_ONLY_CONFIG"), m_config->path());
-    child.setProcessEnvironment(environment);
-    child.start(QStringLiteral("unshare"),
-                {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-                 QStringLiteral("mount --bind -o ro \"$1\" \"$1\" || exit 77; exec \"$2\" readOnlyStoreLoads"),
-                 QStringLiteral("sh"), m_config->path(), QCoreApplication::applicationFilePath()});
-    QVERIFY(child.waitForFinished(60000));
-    const QByteArray output = child.readAll();
-    if (child.exitCode() == 77)
+    QByteArray output;
+    const int exitCode = runAgainThrough({QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                          QStringLiteral("mount --bind -o ro \"$1\" \"$1\" || exit 77; exec \"$2\" \"$3\""),
+                                          QStringLiteral("sh"), m_config->path()},
+                                         "TG_READ_ONLY_CONFIG", m_config->path(), output);
+    if (exitCode == 77)
         QSKIP("No read-only bind mount here");
-    QVERIFY2(child.exitCode() == 0, output.constData());
+    QVERIFY2(exitCode == 0, output.constData());
     QCOMPARE(readAll(m_file), stored);
 }
 
@@ -374,7 +357,7 @@ void tst_HighScoreStore::keepsTheRowsOfACopyThatSavedMeanwhile()
     QStringList expected = TopTenTable::defaults();
     expected.insert(1, QStringLiteral("95|Anna|5"));
     expected.insert(2, QStringLiteral("95|Bert|10"));
-    expected.resize(10);
+    expected.resize(Ranks);
     QCOMPARE(TopTenTable::rows(next), expected);
 }
 
@@ -401,13 +384,13 @@ void tst_HighScoreStore::namesRoundTrip()
     {
         THighScoreForm form;
         LoadHighScores(form);
-        form.setCell(1, 9, name);
+        form.setCell(NameColumn, Ranks - 1, name);
         SaveHighScores(form);
     }
     THighScoreForm form;
     LoadHighScores(form);
-    QCOMPARE(form.cell(1, 9), loaded.isNull() ? name : loaded);
-    QCOMPARE(form.cell(1, 8), QStringLiteral("..."));
+    QCOMPARE(form.cell(NameColumn, Ranks - 1), loaded.isNull() ? name : loaded);
+    QCOMPARE(form.cell(NameColumn, Ranks - 2), QStringLiteral("..."));
 }
 
 void tst_HighScoreStore::readsRegeditUtf16File()
@@ -416,17 +399,17 @@ void tst_HighScoreStore::readsRegeditUtf16File()
     // program created them.
     QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
                                   "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\r\n");
-    for (int rank = 1; rank <= 10; ++rank)
+    for (int rank = 1; rank <= Ranks; ++rank)
         text += QStringLiteral("\"%1.1\"=dword:%2\r\n").arg(rank).arg(1000 - rank, 8, 16, QLatin1Char('0'));
-    for (int rank = 1; rank <= 10; ++rank)
+    for (int rank = 1; rank <= Ranks; ++rank)
         text += QStringLiteral("\"%1.2\"=\"Zoë \U0001F600 %1\"\r\n").arg(rank);
-    for (int rank = 1; rank <= 10; ++rank)
+    for (int rank = 1; rank <= Ranks; ++rank)
         text += QStringLiteral("\"%1.3\"=dword:%2\r\n").arg(rank).arg(rank, 8, 16, QLatin1Char('0'));
     text += QStringLiteral("\r\n");
     writeAll(m_file, utf16Le(text));
 
     QStringList expected;
-    for (int rank = 1; rank <= 10; ++rank)
+    for (int rank = 1; rank <= Ranks; ++rank)
         expected << QStringLiteral("%1|Zoë \U0001F600 %2|%2").arg(1000 - rank).arg(rank);
     {
         THighScoreForm form;

@@ -1,36 +1,20 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs.h"
 #include "exception.h"
+#include "fakedialogs.h"
 #include "highscoreform.h"
 #include "scoreentry.h"
+#include "topten.h"
 #include "toptentable.h"
 
 #include <QTest>
 
 namespace {
 
-// Records the name prompts and gives scripted answers; nullopt stands for Cancel.
-class FakeDialogs : public Platform::DialogProvider
-{
-public:
-    std::optional<QString> answer;
-    QStringList prompts; // "caption|prompt|default"
-
-    void information(const QString &) override {}
-    QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText) override
-    {
-        prompts << caption + u'|' + prompt + u'|' + defaultText;
-        return answer.value_or(defaultText);
-    }
-    void error(const QString &) override {}
-    int execModal(QDialog *) override { return 0; }
-};
-
 // A table with names n1 to n10 and the given points.
 QStringList named(const QList<int> &points)
 {
     QStringList rows;
-    for (int row = 0; row < 10; ++row)
+    for (int row = 0; row < TopTen::Ranks; ++row)
         rows << QStringLiteral("%1|n%2|%3").arg(points[row]).arg(row + 1).arg(row % 3 + 1);
     return rows;
 }
@@ -56,18 +40,17 @@ private slots:
     void badTextChangesNothing();
 
 private:
-    FakeDialogs m_dialogs;
+    std::unique_ptr<FakeDialogs> m_dialogs;
 };
 
 void tst_ScoreEntry::init()
 {
-    m_dialogs = FakeDialogs();
-    Platform::setDialogProvider(&m_dialogs);
+    m_dialogs = std::make_unique<FakeDialogs>();
 }
 
 void tst_ScoreEntry::cleanup()
 {
-    Platform::setDialogProvider(nullptr);
+    m_dialogs.reset();
 }
 
 void tst_ScoreEntry::entersAtItsRank_data()
@@ -151,9 +134,10 @@ void tst_ScoreEntry::entersAtItsRank()
 
     THighScoreForm form;
     TopTenTable::fill(form, before);
-    m_dialogs.answer = answer;
+    if (answer) // none: Cancel
+        m_dialogs->answers << *answer;
     CheckScore(form, points, level);
-    QCOMPARE(m_dialogs.prompts, prompts);
+    QCOMPARE(m_dialogs->inputs, prompts);
     QCOMPARE(TopTenTable::rows(form), after);
 }
 
@@ -188,7 +172,7 @@ void tst_ScoreEntry::badTextChangesNothing()
     TopTenTable::fill(form, before);
     QVERIFY_THROWS_EXCEPTION(EConvertError, CheckScore(form, points, QStringLiteral("1")));
     QCOMPARE(TopTenTable::rows(form), before);
-    QCOMPARE(m_dialogs.prompts, QStringList());
+    QCOMPARE(m_dialogs->inputs, QStringList());
 }
 
 QTEST_MAIN(tst_ScoreEntry)

@@ -9,15 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
-#include <csignal>
 #ifdef Q_OS_UNIX
-#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -28,6 +25,8 @@ namespace {
 
 const QString TgKey = QStringLiteral("\\Software\\Corvane\\TwinGlimpse");
 const QByteArray Header = "Windows Registry Editor Version 5.00\n\n";
+// A store with one value, for the writes that must leave it as it is.
+const QByteArray OneValue = Header + "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n\"1.1\"=dword:00000064\n\n";
 
 } // namespace
 
@@ -173,26 +172,17 @@ void tst_Registry::failedStoreRaisesAtCloseForTheFirstValue()
 #ifndef Q_OS_UNIX
     QSKIP("Needs a file size limit");
 #else
-    const QByteArray stored = Header + "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n\"1.1\"=dword:00000064\n\n";
-    writeAll(m_file, stored);
+    writeAll(m_file, OneValue);
     Registry registry;
     QVERIFY(registry.OpenKey(TgKey, false));
     registry.WriteInteger(QStringLiteral("1.1"), 5);
     registry.WriteString(QStringLiteral("1.2"), QString(200, u'x'));
 
-    // Running out of room is the one write failure that root cannot get past.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit tight = old;
-    tight.rlim_cur = 160;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const QString error = errorOf<ERegistryException>([&] { registry.CloseKey(); });
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    QString error;
+    withFileSizeLimit(160, [&] { error = errorOf<ERegistryException>([&] { registry.CloseKey(); }); });
 
     QCOMPARE(error, QStringLiteral("Failed to set data for '1.1'"));
-    QCOMPARE(readAll(m_file), stored);
+    QCOMPARE(readAll(m_file), OneValue);
     QCOMPARE(QDir(m_config->filePath(QStringLiteral("Corvane"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("TwinGlimpse.reg")});
 #endif
@@ -204,13 +194,12 @@ void tst_Registry::readOnlyFileIsNotReplaced()
 #ifndef Q_OS_UNIX
     QSKIP("Needs file modes");
 #else
-    const QByteArray stored = Header + "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n\"1.1\"=dword:00000064\n\n";
     const bool child = qEnvironmentVariableIsSet("TG_READ_ONLY_FILE_CONFIG");
     if (child || ::getuid() != 0) {
         if (child) {
             qputenv("XDG_CONFIG_HOME", qgetenv("TG_READ_ONLY_FILE_CONFIG"));
         } else {
-            writeAll(m_file, stored);
+            writeAll(m_file, OneValue);
             QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         }
         Registry registry;
@@ -219,12 +208,12 @@ void tst_Registry::readOnlyFileIsNotReplaced()
         registry.WriteInteger(QStringLiteral("1.1"), 5);
         QCOMPARE(errorOf<ERegistryException>([&] { registry.CloseKey(); }), QStringLiteral("Failed to set data for '1.1'"));
         QCOMPARE(registry.storeError(), EACCES);
-        QCOMPARE(readAll(Registry::fileName()), stored);
+        QCOMPARE(readAll(Registry::fileName()), OneValue);
         return;
     }
     if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
         QSKIP("Running as root without setpriv");
-    writeAll(m_file, stored);
+    writeAll(m_file, OneValue);
     const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                       | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
                                       | QFile::ExeOther;
@@ -232,17 +221,13 @@ void tst_Registry::readOnlyFileIsNotReplaced()
     QVERIFY(QFile::setPermissions(QFileInfo(m_file).absolutePath(), everyone));
     QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TG_READ_ONLY_FILE_CONFIG"), m_config->path());
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                                               QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
-                                               QStringLiteral("readOnlyFileIsNotReplaced")});
-    QVERIFY(process.waitForFinished(60000));
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, process.readAll().constData());
-    QCOMPARE(readAll(m_file), stored);
+    QByteArray output;
+    QVERIFY2(runAgainThrough({QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                              QStringLiteral("--clear-groups")},
+                             "TG_READ_ONLY_FILE_CONFIG", m_config->path(), output)
+                 == 0,
+             output.constData());
+    QCOMPARE(readAll(m_file), OneValue);
 #endif
 }
 
@@ -263,8 +248,7 @@ void tst_Registry::leftLocksDoNotHoldUpTheStore()
 {
     QFETCH(QString, left);
     QFETCH(bool, stores);
-    const QByteArray stored = Header + "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n\"1.1\"=dword:00000064\n\n";
-    writeAll(m_file, stored);
+    writeAll(m_file, OneValue);
     const QString lock = Registry::lockFileName();
     QCOMPARE(lock, m_file + QStringLiteral(".lock"));
     QLockFile owner(lock);
@@ -304,7 +288,7 @@ void tst_Registry::leftLocksDoNotHoldUpTheStore()
     } else {
         QCOMPARE(error, QStringLiteral("Failed to set data for '1.1'"));
         QCOMPARE(registry.storeError(), EBUSY);
-        QCOMPARE(readAll(m_file), stored);
+        QCOMPARE(readAll(m_file), OneValue);
     }
 }
 

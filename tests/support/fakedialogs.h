@@ -8,12 +8,16 @@
 
 #include <functional>
 
-// Records what the program would show instead of opening modal boxes.
+// Installed for its lifetime: records what the program would show instead of
+// opening modal boxes. An input box takes the next of answers, or its
+// default text (as on Cancel) when there is none left.
 class FakeDialogs : public Platform::DialogProvider
 {
 public:
     FakeDialogs() { Platform::setDialogProvider(this); }
     ~FakeDialogs() override { Platform::setDialogProvider(nullptr); }
+    FakeDialogs(const FakeDialogs &) = delete;
+    FakeDialogs &operator=(const FakeDialogs &) = delete;
 
     void information(const QString &text) override
     {
@@ -23,8 +27,7 @@ public:
     }
     QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText) override
     {
-        inputCaptions << caption;
-        inputPrompts << prompt;
+        inputs << caption + u'|' + prompt + u'|' + defaultText;
         if (onInputBox)
             onInputBox();
         return answers.isEmpty() ? defaultText : answers.takeFirst();
@@ -36,9 +39,11 @@ public:
         return 0;
     }
 
+    // Every box with a text, for tests that expect none.
+    QStringList shown() const { return messages + errors; }
+
     QStringList messages;
-    QStringList inputCaptions;
-    QStringList inputPrompts;
+    QStringList inputs; // "caption|prompt|default"
     QStringList answers;
     QStringList errors;
     QStringList modalShown;

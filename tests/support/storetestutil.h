@@ -7,10 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QString>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 // Helpers shared by the tests of the Top 10 file, its accessor and its load and save.
 namespace StoreTest {
@@ -53,6 +59,41 @@ inline QString useConfigFolder(const QTemporaryDir &folder)
 {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
     return folder.filePath(QStringLiteral("Corvane/TwinGlimpse.reg"));
+}
+
+#ifdef Q_OS_UNIX
+// Runs f with writes limited to limit bytes per file: running out of room is
+// the one write failure that root cannot get past.
+template<typename F>
+void withFileSizeLimit(rlim_t limit, F f)
+{
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = limit;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    f();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+}
+#endif
+
+// Runs the current test function again in a child process started through
+// wrapper (its program and arguments), with variable set to value so that the
+// child knows itself. Returns the child's exit code; output gets what it wrote.
+inline int runAgainThrough(const QStringList &wrapper, const char *variable, const QString &value, QByteArray &output)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(variable), value);
+    child.setProcessEnvironment(environment);
+    child.start(wrapper.first(), wrapper.mid(1) + QStringList{QCoreApplication::applicationFilePath(),
+                                                              QString::fromLatin1(QTest::currentTestFunction())});
+    const bool finished = child.waitForFinished(60000);
+    output = child.readAll();
+    return finished && child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
 }
 
 } // namespace StoreTest

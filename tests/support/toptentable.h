@@ -2,6 +2,7 @@
 #pragma once
 
 #include "highscoreform.h"
+#include "topten.h"
 
 #include <QStringList>
 
@@ -10,9 +11,9 @@ namespace TopTenTable {
 
 inline void fill(THighScoreForm &form, const QStringList &rows)
 {
-    for (int row = 0; row < 10; ++row) {
+    for (int row = 0; row < TopTen::Ranks; ++row) {
         const QStringList cells = rows[row].split(u'|');
-        for (int col = 0; col < 3; ++col)
+        for (int col = 0; col < TopTen::Columns; ++col)
             form.setCell(col, row, cells[col]);
     }
 }
@@ -20,16 +21,24 @@ inline void fill(THighScoreForm &form, const QStringList &rows)
 inline QStringList rows(const THighScoreForm &form)
 {
     QStringList rows;
-    for (int row = 0; row < 10; ++row)
-        rows << form.cell(0, row) + u'|' + form.cell(1, row) + u'|' + form.cell(2, row);
+    for (int row = 0; row < TopTen::Ranks; ++row) {
+        QStringList cells;
+        for (int col = 0; col < TopTen::Columns; ++col)
+            cells << form.cell(col, row);
+        rows << cells.join(u'|');
+    }
     return rows;
 }
 
 inline QStringList defaults()
 {
     QStringList rows;
-    for (int rank = 1; rank <= 10; ++rank)
-        rows << QStringLiteral("%1|...|1").arg(110 - 10 * rank);
+    for (int rank = 1; rank <= TopTen::Ranks; ++rank) {
+        QStringList cells;
+        for (int col = 0; col < TopTen::Columns; ++col)
+            cells << TopTen::defaultCell(TopTen::Column(col), rank);
+        rows << cells.join(u'|');
+    }
     return rows;
 }
 
