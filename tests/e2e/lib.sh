@@ -132,11 +132,14 @@ e2e_owns_display()
     return 1
 }
 
-# Starts openbox; returns 1 when it is not installed. A window manager that
-# has not taken the screen in time is started once more.
+# Starts openbox; skips the test (exit code 77) where it is not installed. A
+# window manager that has not taken the screen in time is started once more.
 e2e_start_wm()
 {
-    command -v openbox >/dev/null || return 1
+    if ! command -v openbox >/dev/null; then
+        e2e_log "SKIP: openbox is not installed (apt-get install openbox)"
+        exit 77
+    fi
     local attempt pid
     for attempt in 1 2; do
         openbox --sm-disable >"$E2E_WORK/wm.log" 2>&1 &
@@ -155,6 +158,24 @@ e2e_start_wm()
 e2e_wm_running()
 {
     timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Groups the twelve places of screenshot $1 of the main window by a hash of
+# their face (same photograph, same pixels) into the caller's associative
+# array places, as "column,row" pairs; $2 is the height of the menu bar. The
+# crop stays inside the card, clear of the focus frame in the gap around it
+# and of the time bar over the lowest ten pixels of the bottom row.
+e2e_read_faces()
+{
+    places=()
+    local c r x y face
+    for c in 0 1 2 3; do
+        for r in 0 1 2; do
+            x=$((15 + 115 * c)) y=$(($2 + 10 + 115 * r))
+            face=$(convert "$1" -crop "105x95+$x+$y" +repage rgb:- | md5sum | cut -c1-12)
+            places[$face]+="$c,$r "
+        done
+    done
 }
 
 # Starts the game (default: the executable under test) in the background;

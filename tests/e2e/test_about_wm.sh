@@ -10,10 +10,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init "$@"
 e2e_start_xvfb
-if ! e2e_start_wm; then
-    e2e_log "SKIP: openbox is not installed (apt-get install openbox)"
-    exit 77
-fi
+e2e_start_wm
 
 title() { xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
 # Client windows of the game, bottom to top, as the window manager stacks them.

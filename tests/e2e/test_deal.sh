@@ -17,21 +17,8 @@ xdotool windowfocus --sync "$main"
 # The board starts below the menu bar and the 5-pixel border.
 menu=$(($(e2e_size "$main" | cut -dx -f2) - 379))
 
-# Groups the twelve places of screenshot $1 by a hash of their face (same
-# photograph, same pixels) into the array places. The time bar covers the
-# lowest ten pixels of the bottom row.
 declare -A places
-read_faces() {
-    places=()
-    local c r x y face
-    for c in 0 1 2 3; do
-        for r in 0 1 2; do
-            x=$((15 + 115 * c)) y=$((menu + 10 + 115 * r))
-            face=$(convert "$1" -crop "105x95+$x+$y" +repage rgb:- | md5sum | cut -c1-12)
-            places[$face]+="$((x + 52)),$((y + 47)) "
-        done
-    done
-}
+read_faces() { e2e_read_faces "$1" "$menu"; }
 
 # The board shows $1 different faces now; the screenshot is left in
 # $E2E_WORK/board.png, its faces in places.
@@ -57,7 +44,8 @@ e2e_check "then all cards show the same back" e2e_wait_for "$E2E_WAIT" shows_fac
 read_faces "$E2E_WORK/preview.png"
 for face in "${!places[@]}"; do
     for at in ${places[$face]}; do
-        xdotool mousemove --window "$main" "${at%,*}" "${at#*,}" click 1
+        # The middle of the card at column,row.
+        xdotool mousemove --window "$main" $((67 + 115 * ${at%,*})) $((menu + 57 + 115 * ${at#*,})) click 1
         sleep 0.1
     done
 done

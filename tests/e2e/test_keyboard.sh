@@ -32,21 +32,8 @@ xdotool windowfocus --sync "$main"
 # The board starts below the menu bar and the 5-pixel border.
 menu=$(($(e2e_size "$main" | cut -dx -f2) - 379))
 
-# Groups the twelve places of screenshot $1 by a hash of their face into the
-# array places, as "column,row" pairs. The crop stays inside the card, clear
-# of the focus frame in the gap around it and of the time bar below.
 declare -A places
-read_faces() {
-    places=()
-    local c r x y face
-    for c in 0 1 2 3; do
-        for r in 0 1 2; do
-            x=$((15 + 115 * c)) y=$((menu + 10 + 115 * r))
-            face=$(convert "$1" -crop "105x95+$x+$y" +repage rgb:- | md5sum | cut -c1-12)
-            places[$face]+="$c,$r "
-        done
-    done
-}
+read_faces() { e2e_read_faces "$1" "$menu"; }
 
 # Moves the focus frame from (column, row) to $1 with the arrow keys.
 column=0 row=0

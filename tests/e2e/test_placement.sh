@@ -10,10 +10,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init "$@"
 e2e_start_xvfb
-if ! e2e_start_wm; then
-    e2e_log "SKIP: openbox is not installed (apt-get install openbox)"
-    exit 77
-fi
+e2e_start_wm
 
 window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 has_window() { [[ -n $(window_named "$1") ]]; }

@@ -9,10 +9,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init "$@"
 e2e_start_xvfb
-if ! e2e_start_wm; then
-    e2e_log "SKIP: openbox is not installed (apt-get install openbox)"
-    exit 77
-fi
+e2e_start_wm
 
 store=$XDG_CONFIG_HOME/Corvane/TwinGlimpse.reg
 

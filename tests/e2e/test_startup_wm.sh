@@ -8,10 +8,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init "$@"
 e2e_start_xvfb
-if ! e2e_start_wm; then
-    e2e_log "SKIP: openbox is not installed (apt-get install openbox)"
-    exit 77
-fi
+e2e_start_wm
 
 position() { xdotool getwindowgeometry "$1" | awk '/Position:/ {print $2}'; }
 moved_from() { [[ $(position "$window") != "$1" ]]; }

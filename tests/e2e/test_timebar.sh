@@ -8,10 +8,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init "$@"
 e2e_start_xvfb
-if ! e2e_start_wm; then
-    e2e_log "SKIP: openbox is not installed (apt-get install openbox)"
-    exit 77
-fi
+e2e_start_wm
 command -v import >/dev/null || { e2e_log "missing tool: import (imagemagick)"; exit 2; }
 
 now_ms() { date +%s%3N; }
