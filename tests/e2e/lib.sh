@@ -12,6 +12,7 @@ E2E_WORK=
 E2E_PIDS=()
 E2E_LAST_PID=
 E2E_WINDOW=
+E2E_STORE=
 E2E_RC=
 E2E_XEV_LOG=/dev/null
 E2E_XEV_PID=
@@ -45,6 +46,7 @@ e2e_init()
 
     # A fresh user: no stored table, no lock or socket of an earlier run.
     export XDG_CONFIG_HOME=$E2E_WORK/config
+    E2E_STORE=$XDG_CONFIG_HOME/Corvane/TwinGlimpse.reg
     export XDG_RUNTIME_DIR=$E2E_WORK/runtime
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
@@ -188,6 +190,16 @@ e2e_start_game()
     E2E_PIDS+=($!)
 }
 
+# Starts the game (arguments as e2e_start_game) and waits for its main
+# window, which gets the keyboard: the process is E2E_LAST_PID, the window
+# E2E_WINDOW.
+e2e_start_main()
+{
+    e2e_start_game "$@"
+    e2e_wait_window "$E2E_LAST_PID"
+    xdotool windowfocus --sync "$E2E_WINDOW"
+}
+
 # Waits for the mapped main window of process $1; its id is left in E2E_WINDOW.
 e2e_wait_window()
 {
@@ -201,6 +213,20 @@ e2e_count_windows()
 {
     xdotool search --onlyvisible --name "$E2E_TITLE" 2>/dev/null | wc -l
 }
+
+# A box of the game is open over its main window.
+e2e_message_shown() { (($(e2e_count_windows) >= 2)); }
+
+# The first mapped window whose title matches $1, and whether there is one.
+e2e_window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+e2e_has_window() { [[ -n $(e2e_window_named "$1") ]]; }
+
+# The Top 10 store holds the line $1.
+e2e_stored() { grep -qF -- "$1" "$E2E_STORE"; }
+
+# The height of the menu bar of main window $1: the board and its 5-pixel
+# border take the 379 rows below it.
+e2e_menu_height() { echo $(($(e2e_size "$1" | cut -dx -f2) - 379)); }
 
 # "WIDTHxHEIGHT" of window $1.
 e2e_size()

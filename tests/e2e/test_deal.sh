@@ -8,14 +8,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init "$@"
 e2e_start_xvfb
 
-message_shown() { (($(e2e_count_windows) >= 2)); }
 
-e2e_start_game
-e2e_wait_window "$E2E_LAST_PID"
+e2e_start_main
 main=$E2E_WINDOW
-xdotool windowfocus --sync "$main"
-# The board starts below the menu bar and the 5-pixel border.
-menu=$(($(e2e_size "$main" | cut -dx -f2) - 379))
+menu=$(e2e_menu_height "$main")
 
 declare -A places
 read_faces() { e2e_read_faces "$1" "$menu"; }
@@ -49,7 +45,7 @@ for face in "${!places[@]}"; do
         sleep 0.1
     done
 done
-e2e_check "all pairs found: the level message appears" e2e_wait_for "$E2E_WAIT" message_shown
+e2e_check "all pairs found: the level message appears" e2e_wait_for "$E2E_WAIT" e2e_message_shown
 e2e_screenshot level-message
 xdotool key Return
 e2e_wait_for "$E2E_WAIT" eval '(($(e2e_count_windows) == 1))' || e2e_fail "the level message stays open"

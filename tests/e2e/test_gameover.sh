@@ -9,20 +9,16 @@ e2e_init "$@"
 e2e_start_xvfb
 
 now_ms() { date +%s%3N; }
-message_shown() { (($(e2e_count_windows) >= 2)); }
 
-e2e_start_game
-pid=$E2E_LAST_PID
-e2e_wait_window "$pid"
-main=$E2E_WINDOW
-xdotool windowfocus --sync "$main"
+e2e_start_main
+pid=$E2E_LAST_PID main=$E2E_WINDOW
 
 # Spel, Nieuw spel, Expert: by their access keys. The clock starts before
 # the last key, so a slow machine can make the game look late, never early.
 xdotool key --delay 150 alt+s n
 started=$(now_ms)
 xdotool key e
-e2e_check "the game-over message appears" e2e_wait_for 40 message_shown
+e2e_check "the game-over message appears" e2e_wait_for 40 e2e_message_shown
 elapsed=$(($(now_ms) - started))
 e2e_screenshot game-over
 e2e_log "# game over after $elapsed ms (nominal 14500 ms)"

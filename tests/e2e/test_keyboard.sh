@@ -23,14 +23,10 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 accessible() { timeout 20 /usr/bin/python3 "$here/atspi_names.py" 2>/dev/null; }
 accessible >/dev/null || e2e_fail "no AT-SPI bus (needs at-spi2-core and gir1.2-atspi-2.0)"
 
-message_shown() { (($(e2e_count_windows) >= 2)); }
 
-e2e_start_game
-e2e_wait_window "$E2E_LAST_PID"
+e2e_start_main
 main=$E2E_WINDOW
-xdotool windowfocus --sync "$main"
-# The board starts below the menu bar and the 5-pixel border.
-menu=$(($(e2e_size "$main" | cut -dx -f2) - 379))
+menu=$(e2e_menu_height "$main")
 
 declare -A places
 read_faces() { e2e_read_faces "$1" "$menu"; }
@@ -90,7 +86,7 @@ for face in "${!places[@]}"; do
         sleep 0.1
     done
 done
-e2e_check "all pairs found: the level message appears" e2e_wait_for 10 message_shown
+e2e_check "all pairs found: the level message appears" e2e_wait_for 10 e2e_message_shown
 e2e_screenshot level-message
 e2e_check "it says Je gaat nu naar niveau 2" e2e_wait_for 10 hears ': Je gaat nu naar niveau 2$'
 xdotool key Return

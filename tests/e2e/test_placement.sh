@@ -12,8 +12,6 @@ e2e_init "$@"
 e2e_start_xvfb
 e2e_start_wm
 
-window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
-has_window() { [[ -n $(window_named "$1") ]]; }
 
 # "LEFT TOP WIDTH HEIGHT" of window $1 with the frame the window manager put
 # around it.
@@ -72,13 +70,13 @@ top10_centred_after_move() {
     sleep 0.3
     xdotool windowfocus --sync "$main"
     xdotool key --delay 150 alt+s t
-    e2e_wait_for 10 has_window '^Top 10$' || e2e_fail "the Top 10 window does not open"
-    top=$(window_named '^Top 10$')
+    e2e_wait_for 10 e2e_has_window '^Top 10$' || e2e_fail "the Top 10 window does not open"
+    top=$(e2e_window_named '^Top 10$')
     check_centred "the Top 10 window is centred over the main window moved to $x,$y" "$top" "$main"
     e2e_screenshot "top10-$x-$y"
     xdotool windowfocus --sync "$top"
     xdotool key s
-    e2e_wait_for 10 eval '! has_window "^Top 10\$"' || e2e_fail "S does not close the Top 10 window"
+    e2e_wait_for 10 eval '! e2e_has_window "^Top 10\$"' || e2e_fail "S does not close the Top 10 window"
 }
 
 top10_centred_after_move 400 302
@@ -91,7 +89,7 @@ xdotool windowmove "$main" 100 100
 sleep 0.3
 xdotool windowfocus --sync "$main"
 xdotool key alt+i
-e2e_wait_for 10 has_window '^About' || e2e_fail "the About box does not open"
-about=$(window_named '^About')
+e2e_wait_for 10 e2e_has_window '^About' || e2e_fail "the About box does not open"
+about=$(e2e_window_named '^About')
 check_centred "the About box is centred on the work area" "$about"
 e2e_screenshot about

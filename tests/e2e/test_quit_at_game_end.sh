@@ -11,18 +11,12 @@ e2e_init "$@"
 e2e_start_xvfb
 e2e_start_wm
 
-store=$XDG_CONFIG_HOME/Corvane/TwinGlimpse.reg
-
-window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
-has_window() { [[ -n $(window_named "$1") ]]; }
-message_shown() { (($(e2e_count_windows) >= 2)); }
-stored() { grep -qF -- "$1" "$store"; }
 # The default table: ranks 1 to 10 with 100 down to 10 points, named "...".
 default_table() {
     local rank
     for rank in 1 2 3 4 5 6 7 8 9 10; do
-        stored "\"$rank.1\"=dword:$(printf '%08x' $((110 - 10 * rank)))" || return 1
-        stored "\"$rank.2\"=\"...\"" || return 1
+        e2e_stored "\"$rank.1\"=dword:$(printf '%08x' $((110 - 10 * rank)))" || return 1
+        e2e_stored "\"$rank.2\"=\"...\"" || return 1
     done
 }
 
@@ -30,26 +24,24 @@ default_table() {
 # "bonus" or "name".
 quit_during() {
     local when=$1 pid
-    e2e_start_game
+    e2e_start_main
     pid=$E2E_LAST_PID
-    e2e_wait_window "$pid"
-    xdotool windowfocus --sync "$E2E_WINDOW"
     xdotool key --delay 150 alt+s n e
-    e2e_wait_for 40 message_shown || e2e_fail "no game-over message"
+    e2e_wait_for 40 e2e_message_shown || e2e_fail "no game-over message"
     if [[ $when != game-over ]]; then
         xdotool key Return
-        e2e_wait_for 10 message_shown || e2e_fail "no bonus message"
+        e2e_wait_for 10 e2e_message_shown || e2e_fail "no bonus message"
     fi
     if [[ $when == name ]]; then
         xdotool key Return
-        e2e_wait_for 10 has_window '^Je komt op plaats 1 in de Top 10' || e2e_fail "no name prompt"
+        e2e_wait_for 10 e2e_has_window '^Je komt op plaats 1 in de Top 10' || e2e_fail "no name prompt"
         xdotool type --delay 40 "Anna"
     fi
     e2e_screenshot "$when"
     kill -TERM "$pid"
     e2e_check "SIGTERM during the $when box ends the program" e2e_wait_for 10 e2e_gone "$pid"
     e2e_check "... and stores the table as it was before the game" default_table
-    e2e_check "... with no nameless row" eval '! grep -q "^\"[0-9]*\.2\"=\"\"" "$store"'
+    e2e_check "... with no nameless row" eval '! grep -q "^\"[0-9]*\.2\"=\"\"" "$E2E_STORE"'
 }
 
 quit_during name

@@ -10,7 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init "$@"
 e2e_start_xvfb
 
-store=$XDG_CONFIG_HOME/Corvane/TwinGlimpse.reg
+store=$E2E_STORE
 mkdir -p "$(dirname "$store")"
 
 windows_of() { xdotool search --onlyvisible --pid "$1" --name "$E2E_TITLE" 2>/dev/null | wc -l; }

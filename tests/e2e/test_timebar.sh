@@ -13,13 +13,11 @@ command -v import >/dev/null || { e2e_log "missing tool: import (imagemagick)"; 
 
 now_ms() { date +%s%3N; }
 
-e2e_start_game
-e2e_wait_window "$E2E_LAST_PID"
+e2e_start_main
 main=$E2E_WINDOW
-xdotool windowfocus --sync "$main"
 # The middle row of the bar: below the menu bar and the 5-pixel border, the
 # bar takes the rows 330 to 345 of the board panel.
-row=$(($(e2e_size "$main" | cut -dx -f2) - 379 + 5 + 337))
+row=$(($(e2e_menu_height "$main") + 5 + 337))
 
 # The drawn length: the pixels of the row that have the colour of the bar's
 # inside near its left end.
