@@ -115,7 +115,6 @@ private slots:
     void keepsTheRowsOfACopyThatSavedMeanwhile();
     void namesRoundTrip_data();
     void namesRoundTrip();
-    void readsRegeditUtf16File();
 
 private:
     std::unique_ptr<QTemporaryDir> m_config;
@@ -159,9 +158,7 @@ void tst_HighScoreStore::storedTableLoadsAsItIsAndSavesBack_data()
     // Not in the layout the store writes, so any rewrite at the load would show.
     QStringList rows = TopTenTable::defaults();
     rows[0] = QStringLiteral("200|...|1");
-    QTest::newRow("other layout") << "Windows Registry Editor Version 5.00\r\n\r\n"
-                                     "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\r\n"
-                                         + valuesWith({{"1.1", "\"1.1\"=dword:000000C8"}}).replace("\n", "\r\n")
+    QTest::newRow("other layout") << QByteArray(Header + KeyLine + valuesWith({{"1.1", "\"1.1\"=dword:000000C8"}})).replace("\n", "\r\n")
                                   << rows
                                   << Header + KeyLine + valuesWith({{"1.1", "\"1.1\"=dword:000000c8"}, {"5.2", anna}}) + '\n';
 
@@ -192,10 +189,34 @@ void tst_HighScoreStore::storedTableLoadsAsItIsAndSavesBack_data()
     rows[1] = QStringLiteral("5|...|1");
     rows[2] = QStringLiteral("100|...|1");
     QTest::newRow("foreign values and keys") << stored << rows << QByteArray(stored).replace("\"5.2\"=\"...\"", anna);
+
+    // As regedit exports it: UTF-16 with BOM, CRLF, values in the order the
+    // program created them.
+    QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                  "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\r\n");
+    for (int rank = 1; rank <= Ranks; ++rank)
+        text += QStringLiteral("\"%1.1\"=dword:%2\r\n").arg(rank).arg(1000 - rank, 8, 16, QLatin1Char('0'));
+    for (int rank = 1; rank <= Ranks; ++rank)
+        text += QStringLiteral("\"%1.2\"=\"Zoë \U0001F600 %1\"\r\n").arg(rank);
+    for (int rank = 1; rank <= Ranks; ++rank)
+        text += QStringLiteral("\"%1.3\"=dword:%2\r\n").arg(rank).arg(rank, 8, 16, QLatin1Char('0'));
+    text += QStringLiteral("\r\n");
+    rows.clear();
+    QByteArray values;
+    for (int rank = 1; rank <= Ranks; ++rank) {
+        rows << QStringLiteral("%1|Zoë \U0001F600 %2|%2").arg(1000 - rank).arg(rank);
+        values += QStringLiteral("\"%1.1\"=dword:%2\n\"%1.2\"=\"Zoë \U0001F600 %1\"\n\"%1.3\"=dword:%3\n")
+                      .arg(rank)
+                      .arg(1000 - rank, 8, 16, QLatin1Char('0'))
+                      .arg(rank, 8, 16, QLatin1Char('0'))
+                      .toUtf8();
+    }
+    QTest::newRow("regedit's UTF-16") << utf16Le(text) << rows
+                                      << Header + KeyLine + valuesWith({{"5.2", anna}}, values) + '\n';
 }
 
-// A present key is never written at the load; the save writes the table back
-// and keeps what others stored.
+// A present key is never written at the load; the save writes the table back,
+// keeps what others stored, and the next load reads it as saved.
 void tst_HighScoreStore::storedTableLoadsAsItIsAndSavesBack()
 {
     QFETCH(QByteArray, stored);
@@ -213,6 +234,9 @@ void tst_HighScoreStore::storedTableLoadsAsItIsAndSavesBack()
     form.setCell(NameColumn, 4, QStringLiteral("Anna"));
     SaveHighScores(form);
     QCOMPARE(readAll(m_file), saved);
+    THighScoreForm next;
+    LoadHighScores(next);
+    QCOMPARE(TopTenTable::rows(next), TopTenTable::rows(form));
 }
 
 void tst_HighScoreStore::failedLoadLeavesTheFileAndPlaysOn_data()
@@ -391,35 +415,6 @@ void tst_HighScoreStore::namesRoundTrip()
     LoadHighScores(form);
     QCOMPARE(form.cell(NameColumn, Ranks - 1), loaded.isNull() ? name : loaded);
     QCOMPARE(form.cell(NameColumn, Ranks - 2), QStringLiteral("..."));
-}
-
-void tst_HighScoreStore::readsRegeditUtf16File()
-{
-    // As regedit exports it: UTF-16 with BOM, CRLF, values in the order the
-    // program created them.
-    QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
-                                  "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\r\n");
-    for (int rank = 1; rank <= Ranks; ++rank)
-        text += QStringLiteral("\"%1.1\"=dword:%2\r\n").arg(rank).arg(1000 - rank, 8, 16, QLatin1Char('0'));
-    for (int rank = 1; rank <= Ranks; ++rank)
-        text += QStringLiteral("\"%1.2\"=\"Zoë \U0001F600 %1\"\r\n").arg(rank);
-    for (int rank = 1; rank <= Ranks; ++rank)
-        text += QStringLiteral("\"%1.3\"=dword:%2\r\n").arg(rank).arg(rank, 8, 16, QLatin1Char('0'));
-    text += QStringLiteral("\r\n");
-    writeAll(m_file, utf16Le(text));
-
-    QStringList expected;
-    for (int rank = 1; rank <= Ranks; ++rank)
-        expected << QStringLiteral("%1|Zoë \U0001F600 %2|%2").arg(1000 - rank).arg(rank);
-    {
-        THighScoreForm form;
-        LoadHighScores(form);
-        QCOMPARE(TopTenTable::rows(form), expected);
-        SaveHighScores(form);
-    }
-    THighScoreForm form;
-    LoadHighScores(form);
-    QCOMPARE(TopTenTable::rows(form), expected);
 }
 
 QTEST_MAIN(tst_HighScoreStore)
