@@ -58,7 +58,7 @@ class tst_CvlViewAbout : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { silenceHeadlessPlatformNotes(); }
     void init();
     void cleanup();
