@@ -262,7 +262,7 @@ void TTwinGlimpseForm::HandleNewGame(QObject *Sender)
     else if (Sender == ui->Level10MenuItem)
         startLevel = 10;
     else if (Sender != ui->Level00MenuItem && Sender != ui->Level01MenuItem)
-        throw Exception(QStringLiteral("Error: Invalid level!"));
+        throw Exception(tr("Error: Invalid level!"));
 
     CardTimer->setEnabled(false);
     GameTimer->setEnabled(false);
