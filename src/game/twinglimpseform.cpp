@@ -188,7 +188,7 @@ void TTwinGlimpseForm::buildBoard()
             card->setStretch(true);
         }
     }
-    // The cards lie under the bars, as they always have.
+    // The bottom row reaches a few pixels into the time bar, which stays on top.
     for (ImageControl *card : std::as_const(FKaartenlijst)) {
         card->lower();
         card->show();
