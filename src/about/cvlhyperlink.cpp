@@ -20,7 +20,7 @@
 
 namespace {
 
-const char kHintProperty[] = "hint";
+const char HintProperty[] = "hint";
 
 TLabelToLinkEventHandlers *g_linkHandlers = nullptr;
 UrlOpener g_urlOpener;
@@ -188,12 +188,12 @@ void LabelToLink(QLabel *label, const QString &address)
 
 QString labelHint(const QLabel *label)
 {
-    return label->property(kHintProperty).toString();
+    return label->property(HintProperty).toString();
 }
 
 void setLabelHint(QLabel *label, const QString &hint)
 {
-    label->setProperty(kHintProperty, hint);
+    label->setProperty(HintProperty, hint);
 }
 
 void setUrlOpener(UrlOpener opener)

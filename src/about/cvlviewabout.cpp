@@ -29,13 +29,13 @@
 
 namespace {
 
-constexpr int kOk = 1;
-constexpr int kCancel = 2;
+constexpr int OkResult = 1;
+constexpr int CancelResult = 2;
 // A fade is cut short to its end value once it has run longer than this.
-constexpr qint64 kFadeLimitMs = 300;
-constexpr int kFadeStep = 3;
+constexpr qint64 FadeLimitMs = 300;
+constexpr int FadeStep = 3;
 // How long the fade-in waits for the window to reach the screen at most.
-constexpr int kExposeLimitMs = 1000;
+constexpr int ExposeLimitMs = 1000;
 
 // Disables the main window for as long as it lives and enables it again
 // however the About box ends, errors included.
@@ -94,7 +94,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
     AboutLayout::autoSize(ui->lblSite);
     AboutLayout::autoSize(ui->lblSoftware);
 
-    connect(ui->OKButton, &QPushButton::clicked, this, [this] { Platform::guarded([this] { setModalResult(kOk); }); });
+    connect(ui->OKButton, &QPushButton::clicked, this, [this] { Platform::guarded([this] { setModalResult(OkResult); }); });
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
             [this](QWindow *focusWindow) { Platform::guarded([&] { focusWindowChanged(focusWindow); }); });
 
@@ -132,9 +132,9 @@ void TfrmAbout::FadeIn()
     QElapsedTimer clock;
     clock.start();
     while (m_alphaBlendValue < 255) {
-        setAlphaBlendValue(std::min(m_alphaBlendValue + kFadeStep, 255));
+        setAlphaBlendValue(std::min(m_alphaBlendValue + FadeStep, 255));
         repaint();
-        if (clock.elapsed() > kFadeLimitMs) {
+        if (clock.elapsed() > FadeLimitMs) {
             setAlphaBlendValue(255);
             break;
         }
@@ -146,9 +146,9 @@ void TfrmAbout::FadeOut()
     QElapsedTimer clock;
     clock.start();
     while (m_alphaBlendValue > 0) {
-        setAlphaBlendValue(std::max(m_alphaBlendValue - kFadeStep, 0));
+        setAlphaBlendValue(std::max(m_alphaBlendValue - FadeStep, 0));
         repaint();
-        if (clock.elapsed() > kFadeLimitMs) {
+        if (clock.elapsed() > FadeLimitMs) {
             setAlphaBlendValue(0);
             break;
         }
@@ -162,7 +162,7 @@ void TfrmAbout::WaitForExposure()
         return;
     // A window that the window manager never maps must not hang the program.
     QEventLoop loop;
-    QTimer::singleShot(kExposeLimitMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ExposeLimitMs, &loop, &QEventLoop::quit);
     m_exposeLoop = &loop;
     loop.exec();
     m_exposeLoop = nullptr;
@@ -185,7 +185,7 @@ void TfrmAbout::closeEvent(QCloseEvent *event)
     // The close box and Alt+F4 end the wait like any other dismissal; the
     // dialog itself stays until it has faded out.
     event->ignore();
-    Platform::guarded([this] { setModalResult(kCancel); });
+    Platform::guarded([this] { setModalResult(CancelResult); });
 }
 
 void TfrmAbout::showEvent(QShowEvent *event)
@@ -297,7 +297,7 @@ void TfrmAbout::FormDestroy()
 
 void TfrmAbout::FormDeactivate()
 {
-    setModalResult(kCancel);
+    setModalResult(CancelResult);
 }
 
 void TfrmAbout::FormKeyPress(QChar &Key)
@@ -351,7 +351,7 @@ void TfrmAbout::FillInfo(const QString &title, int StartYear)
     productFont.setPointSize(AboutText::productNamePointSize(title));
     ui->ProductName->setFont(productFont);
 
-    ui->Version->setText(AboutText::versionText(Platform::kFileVersion));
+    ui->Version->setText(AboutText::versionText(Platform::ProgramVersion));
     AboutLayout::autoSize(ui->Version);
     // Beside the product name, bottom edges in line.
     ui->Version->move(ui->ProductName->x() + ui->ProductName->width() + 8,

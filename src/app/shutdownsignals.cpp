@@ -73,7 +73,7 @@ ShutdownSignals::ShutdownSignals(QObject *parent)
 #ifndef QT_NO_SESSIONMANAGER
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) {
-            emit terminationRequested();
+            Q_EMIT terminationRequested();
         });
     }
 #endif
@@ -104,6 +104,6 @@ void ShutdownSignals::drainSignals()
     while (::read(s_readFd, buffer, sizeof buffer) > 0)
         received = true;
     if (received)
-        emit terminationRequested();
+        Q_EMIT terminationRequested();
 #endif
 }

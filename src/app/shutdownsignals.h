@@ -18,7 +18,7 @@ public:
     explicit ShutdownSignals(QObject *parent = nullptr);
     ~ShutdownSignals() override;
 
-signals:
+Q_SIGNALS:
     // Emitted on the GUI thread when a request arrives; signals that come
     // before the event loop gets round to them count as one.
     void terminationRequested();

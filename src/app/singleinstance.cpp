@@ -118,7 +118,7 @@ bool SingleInstance::tryBecomePrimary()
     Q_ASSERT(!m_lock.isLocked());
     QDir().mkpath(QFileInfo(m_lockFilePath).absolutePath());
     const QDeadlineTimer deadline(PrimaryWaitMs);
-    forever {
+    for (;;) {
         if (m_lock.tryLock(0)) {
             startListening();
             return true;
@@ -223,7 +223,7 @@ void SingleInstance::handleReadyRead(QLocalSocket *socket)
         socket->disconnect(this);
         socket->abort();
         socket->deleteLater();
-        emit activationRequested();
+        Q_EMIT activationRequested();
         return;
     }
     if (!ActivationMessage.startsWith(received)) {

@@ -40,7 +40,7 @@ public:
     // The socket a primary listens on; empty before tryBecomePrimary().
     QString socketPath() const { return m_socketPath; }
 
-signals:
+Q_SIGNALS:
     // Emitted in the primary for every valid request from a later start.
     void activationRequested();
 

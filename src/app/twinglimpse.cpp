@@ -5,6 +5,7 @@
 #include "shutdownsignals.h"
 #include "singleinstance.h"
 #include "twinglimpseform.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -61,7 +62,7 @@ int main(int argc, char *argv[])
     Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationName(QStringLiteral("TwinGlimpse"));
-    QApplication::setApplicationVersion(QStringLiteral(TG_VERSION));
+    QApplication::setApplicationVersion(QLatin1String(Platform::ProgramVersionText));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.TwinGlimpse"));
 
     SingleInstance instance(QCoreApplication::applicationFilePath());

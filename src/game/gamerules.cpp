@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "gamerules.h"
 
+#include <QCoreApplication>
+
 #include <random>
 
 namespace GameRules {
@@ -26,21 +28,18 @@ std::int64_t startLevelBonus(std::int32_t points, std::uint16_t percent)
 
 QString bonusMessage(std::uint16_t percent, std::int64_t points, std::int64_t bonus)
 {
-    const QString lfcr = QStringLiteral("\n\r");
-    return QStringLiteral("Start niveau bonus ") + QString::number(percent) + QStringLiteral("%") + lfcr + lfcr
-        + QStringLiteral("Punten : ") + QString::number(points) + lfcr
-        + QStringLiteral("Bonus : ") + QString::number(bonus) + lfcr
-        + QStringLiteral("Totaal : ") + QString::number(points + bonus);
+    return QCoreApplication::translate("GameRules", "Start niveau bonus %1%\n\r\n\rPunten : %2\n\rBonus : %3\n\rTotaal : %4")
+        .arg(QString::number(percent), QString::number(points), QString::number(bonus), QString::number(points + bonus));
 }
 
 QString levelMessage(int level)
 {
-    return QStringLiteral("Je gaat nu naar niveau ") + QString::number(level);
+    return QCoreApplication::translate("GameRules", "Je gaat nu naar niveau %1").arg(QString::number(level));
 }
 
 QString gameOverMessage()
 {
-    return QStringLiteral(" G a m e   o v e r ! ");
+    return QCoreApplication::translate("GameRules", " G a m e   o v e r ! ");
 }
 
 std::array<std::pair<int, int>, ShuffleSteps> shuffleDraws(std::uint64_t seed)

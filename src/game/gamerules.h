@@ -39,7 +39,7 @@ int dealBonus(int timeLeft, int mistakes);
 std::int64_t startLevelBonus(std::int32_t points, std::uint16_t percent);
 
 // The message that announces the start-level bonus. Its line breaks are line
-// feed before carriage return, as the game has always shown them.
+// feed before carriage return, the reverse of the usual pair, and part of the text.
 QString bonusMessage(std::uint16_t percent, std::int64_t points, std::int64_t bonus);
 
 QString levelMessage(int level);

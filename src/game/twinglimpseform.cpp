@@ -188,7 +188,7 @@ void TTwinGlimpseForm::buildBoard()
             card->setStretch(true);
         }
     }
-    // The cards lie under the bars, as they always have.
+    // The bottom row reaches a few pixels into the time bar, which stays on top.
     for (ImageControl *card : std::as_const(FKaartenlijst)) {
         card->lower();
         card->show();
@@ -262,7 +262,7 @@ void TTwinGlimpseForm::HandleNewGame(QObject *Sender)
     else if (Sender == ui->Level10MenuItem)
         startLevel = 10;
     else if (Sender != ui->Level00MenuItem && Sender != ui->Level01MenuItem)
-        throw Exception(QStringLiteral("Error: Invalid level!"));
+        throw Exception(tr("Error: Invalid level!"));
 
     CardTimer->setEnabled(false);
     GameTimer->setEnabled(false);

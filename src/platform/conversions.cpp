@@ -3,6 +3,8 @@
 
 #include "exception.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 #include <utility>
 
@@ -14,7 +16,7 @@ QString IntToStr(std::int64_t value)
 int StrToInt(const QString &text)
 {
     const auto fail = [&text]() -> int {
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw EConvertError(QCoreApplication::translate("Platform", "'%1' is not a valid integer value").arg(text));
     };
     int i = 0;
     const int n = int(text.size());

@@ -23,8 +23,8 @@ DialogProvider *g_provider = nullptr;
 
 // Room in a title bar for the window manager's icon and its three buttons,
 // and for the space around the title.
-constexpr int kTitleBarButtons = 4;
-constexpr int kTitleMargins = 24;
+constexpr int TitleBarButtons = 4;
+constexpr int TitleMargins = 24;
 
 QString boxTitle()
 {
@@ -39,7 +39,7 @@ int widthForTitle(const QWidget &box, const QString &title)
     QFont font = box.font();
     font.setBold(true);
     return QFontMetrics(font).horizontalAdvance(title)
-        + kTitleBarButtons * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box) + kTitleMargins;
+        + TitleBarButtons * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box) + TitleMargins;
 }
 
 bool isShown(const QWidget *window)

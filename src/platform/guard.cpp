@@ -3,22 +3,33 @@
 
 #include "dialogs.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace Platform {
 
-void showException(const char *what) noexcept
+namespace {
+
+template<typename Text>
+void showError(Text text) noexcept
 {
     try {
-        dialogs().error(QString::fromUtf8(what));
+        dialogs().error(text());
     } catch (...) {
         // Nothing sensible is left to do when even the error box fails.
     }
 }
 
+} // namespace
+
+void showException(const char *what) noexcept
+{
+    showError([what] { return QString::fromUtf8(what); });
+}
+
 void showUnknownException() noexcept
 {
-    showException("Unknown error");
+    showError([] { return QCoreApplication::translate("Platform", "Unknown error"); });
 }
 
 } // namespace Platform

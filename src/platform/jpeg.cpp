@@ -3,6 +3,7 @@
 
 #include "exception.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <csetjmp>
@@ -90,11 +91,11 @@ bool decodeInto(const QByteArray &data, QImage &image, char (&message)[JMSG_LENG
 QImage decodeJpeg(const QByteArray &data)
 {
     if (data.isEmpty())
-        throw Exception(QStringLiteral("Invalid JPEG picture: no data"));
+        throw Exception(QCoreApplication::translate("Platform", "Invalid JPEG picture: no data"));
     QImage image;
     char message[JMSG_LENGTH_MAX] = {};
     if (!decodeInto(data, image, message))
-        throw Exception(QStringLiteral("Invalid JPEG picture: %1").arg(QString::fromLocal8Bit(message)));
+        throw Exception(QCoreApplication::translate("Platform", "Invalid JPEG picture: %1").arg(QString::fromLocal8Bit(message)));
     return image;
 }
 
@@ -102,7 +103,7 @@ QImage loadJpeg(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot read picture '%1': %2").arg(path, file.errorString()));
+        throw Exception(QCoreApplication::translate("Platform", "Cannot read picture '%1': %2").arg(path, file.errorString()));
     try {
         return decodeJpeg(file.readAll());
     } catch (const Exception &e) {

@@ -7,7 +7,7 @@ class tst_AboutText : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void productNamePointSize_data();
     void productNamePointSize();
     void urlAppName_data();

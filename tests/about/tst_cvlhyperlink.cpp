@@ -29,7 +29,7 @@ class tst_CvlHyperlink : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 

@@ -58,7 +58,7 @@ class tst_CvlViewAbout : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { silenceHeadlessPlatformNotes(); }
     void init();
     void cleanup();
@@ -154,7 +154,7 @@ void tst_CvlViewAbout::showsTheFilledDialog()
         auto label = [dialog](const char *name) { return dialog->findChild<QLabel *>(QLatin1String(name)); };
         QCOMPARE(label("ProductName")->text(), title);
         QCOMPARE(label("ProductName")->font().pointSize(), points);
-        QCOMPARE(label("Version")->text(), AboutText::versionText(Platform::kFileVersion));
+        QCOMPARE(label("Version")->text(), AboutText::versionText(Platform::ProgramVersion));
         QCOMPARE(label("Version")->x(), 197);
         QCOMPARE(label("Version")->geometry().bottom() + 1, 41);
         QCOMPARE(label("ProductName")->geometry().bottom() + 1, 41);

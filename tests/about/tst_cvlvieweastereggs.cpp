@@ -41,7 +41,7 @@ class tst_CvlViewEasterEggs : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { silenceHeadlessPlatformNotes(); }
     void init();
     void cleanup();

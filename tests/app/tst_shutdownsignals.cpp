@@ -18,7 +18,7 @@ class tst_ShutdownSignals : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void signalRequestsTermination_data();
     void signalRequestsTermination();
     void previousHandlersComeBack();
