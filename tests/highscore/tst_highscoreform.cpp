@@ -13,7 +13,7 @@ class tst_HighScoreForm : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void closesOnlyThroughItsButton_data();
     void closesOnlyThroughItsButton();
     void centredOverTheMainWindowAtEveryShowing();

@@ -30,7 +30,7 @@ class tst_ScoreEntry : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
     void entersAtItsRank_data();

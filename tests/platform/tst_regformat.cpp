@@ -56,7 +56,7 @@ class tst_RegFormat : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void printsRegeditLayout();
     void roundTrip_data();
     void roundTrip();
