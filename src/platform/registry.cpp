@@ -4,6 +4,7 @@
 #include "exception.h"
 #include "regformat.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -33,7 +34,7 @@ namespace {
 
 [[noreturn]] void fail(const char *format, const QString &name)
 {
-    throw ERegistryException(QString::fromLatin1(format).arg(name));
+    throw ERegistryException(QCoreApplication::translate("Registry", format).arg(name));
 }
 
 } // namespace
@@ -309,10 +310,10 @@ const Value *Registry::Private::findValue(const QString &name) const
 void Registry::Private::write(Value value)
 {
     if (!keyOpen)
-        fail("Failed to set data for '%1'", value.name);
+        fail(QT_TRANSLATE_NOOP("Registry", "Failed to set data for '%1'"), value.name);
     lockForWriting();
     if (!readable)
-        fail("Failed to set data for '%1'", value.name);
+        fail(QT_TRANSLATE_NOOP("Registry", "Failed to set data for '%1'"), value.name);
     qsizetype index = openKeyIndex();
     if (index < 0) {
         document.append(Key{key.join(u'\\'), {}});
@@ -381,17 +382,17 @@ void Registry::CloseKey()
     d->snapshot = snapshot;
     d->storeError = error;
     if (error && !firstWritten.isNull())
-        fail("Failed to set data for '%1'", firstWritten);
+        fail(QT_TRANSLATE_NOOP("Registry", "Failed to set data for '%1'"), firstWritten);
 }
 
 int Registry::ReadInteger(const QString &name) const
 {
     const Value *value = d->findValue(name);
     if (!value)
-        fail("Failed to get data for '%1'", name);
+        fail(QT_TRANSLATE_NOOP("Registry", "Failed to get data for '%1'"), name);
     const auto *dword = std::get_if<std::int32_t>(&value->data);
     if (!dword)
-        fail("Invalid data type for '%1'", name);
+        fail(QT_TRANSLATE_NOOP("Registry", "Invalid data type for '%1'"), name);
     return *dword;
 }
 
@@ -409,7 +410,7 @@ QString Registry::ReadString(const QString &name) const
         text.resize(binary->bytes.size() / 2);
         qFromLittleEndian<char16_t>(binary->bytes.constData(), text.size(), text.data());
     } else {
-        fail("Invalid data type for '%1'", name);
+        fail(QT_TRANSLATE_NOOP("Registry", "Invalid data type for '%1'"), name);
     }
     const qsizetype end = text.indexOf(QChar(u'\0'));
     return end < 0 ? text : text.left(end);
@@ -490,17 +491,17 @@ void Registry::CloseKey()
     d->firstWritten.clear();
     d->storeError = failed ? EIO : 0;
     if (failed)
-        fail("Failed to set data for '%1'", firstWritten);
+        fail(QT_TRANSLATE_NOOP("Registry", "Failed to set data for '%1'"), firstWritten);
 }
 
 int Registry::ReadInteger(const QString &name) const
 {
     const QString key = d->group + u'/' + name;
     if (!d->keyOpen || !d->settings.contains(key))
-        fail("Failed to get data for '%1'", name);
+        fail(QT_TRANSLATE_NOOP("Registry", "Failed to get data for '%1'"), name);
     const QVariant data = d->settings.value(key);
     if (data.typeId() != QMetaType::Int)
-        fail("Invalid data type for '%1'", name);
+        fail(QT_TRANSLATE_NOOP("Registry", "Invalid data type for '%1'"), name);
     return data.toInt();
 }
 
@@ -511,7 +512,7 @@ QString Registry::ReadString(const QString &name) const
         return QString();
     const QVariant data = d->settings.value(key);
     if (data.typeId() != QMetaType::QString)
-        fail("Invalid data type for '%1'", name);
+        fail(QT_TRANSLATE_NOOP("Registry", "Invalid data type for '%1'"), name);
     const QString text = data.toString();
     const qsizetype end = text.indexOf(QChar(u'\0'));
     return end < 0 ? text : text.left(end);
@@ -520,7 +521,7 @@ QString Registry::ReadString(const QString &name) const
 void Registry::WriteInteger(const QString &name, int value)
 {
     if (!d->keyOpen)
-        fail("Failed to set data for '%1'", name);
+        fail(QT_TRANSLATE_NOOP("Registry", "Failed to set data for '%1'"), name);
     d->settings.setValue(d->group + u'/' + name, value);
     if (d->firstWritten.isNull())
         d->firstWritten = name;
@@ -529,7 +530,7 @@ void Registry::WriteInteger(const QString &name, int value)
 void Registry::WriteString(const QString &name, const QString &value)
 {
     if (!d->keyOpen)
-        fail("Failed to set data for '%1'", name);
+        fail(QT_TRANSLATE_NOOP("Registry", "Failed to set data for '%1'"), name);
     d->settings.setValue(d->group + u'/' + name, value);
     if (d->firstWritten.isNull())
         d->firstWritten = name;
