@@ -97,6 +97,9 @@ SingleInstance::~SingleInstance()
         delete socket;
     }
     m_server.close();
+    // While the lock is still held, no later instance can have written its own note.
+    if (m_lock.isLocked())
+        QFile::remove(m_socketNoteFile);
 }
 
 QString SingleInstance::instanceKey(const QString &executablePath)

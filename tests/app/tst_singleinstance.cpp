@@ -106,8 +106,15 @@ void tst_SingleInstance::instanceKey()
 
 void tst_SingleInstance::lockLiesNextToTheStore()
 {
-    const SingleInstance instance(m_exe);
-    QCOMPARE(QFileInfo(instance.lockFilePath()).absolutePath(), m_configDir->filePath(QStringLiteral("Corvane")));
+    const QDir store(m_configDir->filePath(QStringLiteral("Corvane")));
+    {
+        SingleInstance instance(m_exe);
+        QCOMPARE(QFileInfo(instance.lockFilePath()).absolutePath(), store.path());
+        QVERIFY(instance.tryBecomePrimary());
+        QVERIFY(QFile::exists(socketNote(instance)));
+    }
+    // An instance that ended leaves nothing beside the Top 10 file.
+    QCOMPARE(store.entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void tst_SingleInstance::socketIsTheUsersOnly_data()
