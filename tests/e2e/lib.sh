@@ -180,6 +180,24 @@ e2e_read_faces()
     done
 }
 
+# The board of main window $1 (menu bar $2 pixels high) shows $3 different
+# faces now; the screenshot is left in $E2E_WORK/board.png, its faces in the
+# caller's places.
+e2e_shows_faces()
+{
+    import -window "$1" "$E2E_WORK/board.png"
+    e2e_read_faces "$E2E_WORK/board.png" "$2"
+    ((${#places[@]} == $3))
+}
+
+# Which face lies where in places, as one line.
+e2e_layout() { for face in "${!places[@]}"; do echo "$face ${places[$face]}"; done | sort | tr '\n' ' '; }
+
+# The board shows six faces laid out otherwise than in $3 (an e2e_layout
+# line): found pairs stay face up as they were dealt, so a new deal is told
+# from the last by its layout.
+e2e_shows_new_deal() { e2e_shows_faces "$1" "$2" 6 && [[ $(e2e_layout) != "$3" ]]; }
+
 # Starts the game (default: the executable under test) in the background;
 # its process id is left in E2E_LAST_PID.
 e2e_start_game()

@@ -42,27 +42,14 @@ go_to() {
     ((${#keys[@]} == 0)) || xdotool key --delay 40 "${keys[@]}"
 }
 
-# The board shows $1 different faces now; the screenshot is left in
-# $E2E_WORK/board.png, its faces in places.
-shows_faces() {
-    import -window "$main" "$E2E_WORK/board.png"
-    read_faces "$E2E_WORK/board.png"
-    ((${#places[@]} == $1))
-}
-# Which face lies where, as one line.
-layout() { for face in "${!places[@]}"; do echo "$face ${places[$face]}"; done | sort | tr '\n' ' '; }
-# Six faces laid out otherwise than in $1.
-shows_new_deal() { shows_faces 6 && [[ $(layout) != "$1" ]]; }
 
 xdotool key --delay 150 alt+s n b
-e2e_check "the preview shows six photographs, two of each" e2e_wait_for "$E2E_WAIT" shows_faces 6
+e2e_check "the preview shows six photographs, two of each" e2e_wait_for "$E2E_WAIT" e2e_shows_faces "$main" "$menu" 6
 cp "$E2E_WORK/board.png" "$E2E_WORK/preview.png"
 e2e_screenshot preview
-# The found pairs stay face up as they were dealt: the next deal is told
-# from this deal by its layout.
-dealt=$(layout)
+dealt=$(e2e_layout)
 
-e2e_check "then all cards show the same back" e2e_wait_for "$E2E_WAIT" shows_faces 1
+e2e_check "then all cards show the same back" e2e_wait_for "$E2E_WAIT" e2e_shows_faces "$main" "$menu" 1
 cp "$E2E_WORK/board.png" "$E2E_WORK/play.png"
 
 # The top-left card, turned by Space right where the frame starts.
@@ -102,5 +89,5 @@ e2e_screenshot level-message
 e2e_check "it says Je gaat nu naar niveau 2" e2e_wait_for 10 hears ': Je gaat nu naar niveau 2$'
 xdotool key Return
 e2e_wait_for 10 eval '(($(e2e_count_windows) == 1))' || e2e_fail "the level message stays open"
-e2e_check "the next deal shows its faces again" e2e_wait_for "$E2E_WAIT" shows_new_deal "$dealt"
+e2e_check "the next deal shows its faces again" e2e_wait_for "$E2E_WAIT" e2e_shows_new_deal "$main" "$menu" "$dealt"
 e2e_screenshot next-deal
