@@ -83,7 +83,9 @@ e2e_gone() { ! kill -0 "$1" 2>/dev/null; }
 # side. Servers started with -displayfd leave no lock file, and one that
 # probes a display in use can remove that server's socket file; so the
 # choice is made under a lock shared by all runs, and the server on the
-# chosen display must be this one.
+# chosen display must be this one. -noreset: a server that resets whenever
+# its last client leaves (a polling xprop, xdotool) refuses a window manager
+# or the game that connects during the reset.
 e2e_start_xvfb()
 {
     local attempt
@@ -101,7 +103,7 @@ e2e_try_xvfb()
     : >"$fdfile"
     exec {lock}>"${TMPDIR:-/tmp}/twinglimpse-e2e-display.lock"
     flock -w "$E2E_WAIT" "$lock" || { exec {lock}>&-; return 1; }
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" {lock}>&- >"$E2E_WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" {lock}>&- >"$E2E_WORK/xvfb.log" 2>&1 &
     pid=$!
     E2E_PIDS+=("$pid")
     e2e_wait_for "$E2E_WAIT" test -s "$fdfile" || ok=0
