@@ -3,7 +3,7 @@
 // with every repaint slowed down, where each fade must be cut short to its
 // end value a little after 300 ms. Run by bench/about, or by hand:
 //   bench_about_fade [milliseconds added to each repaint, default 10]
-#include "cvlviewabout.h"
+#include "about/cvlviewabout.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

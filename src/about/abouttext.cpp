@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "abouttext.h"
+#include "about/abouttext.h"
 
-#include "aboutsettings.h"
-#include "conversions.h"
+#include "about/aboutsettings.h"
+#include "platform/conversions.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "version.h"
+#include "platform/version.h"
 
 #include <QString>
 

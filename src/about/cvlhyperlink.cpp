@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "cvlhyperlink.h"
+#include "about/cvlhyperlink.h"
 
-#include "guard.h"
+#include "platform/guard.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
-#include "cvlviewabout.h"
+#include "about/cvlviewabout.h"
 
 #include "ui_aboutform.h"
 
-#include "aboutsettings.h"
-#include "abouttext.h"
-#include "application.h"
-#include "cvlhyperlink.h"
-#include "cvlvieweastereggs.h"
-#include "conversions.h"
-#include "dialogs.h"
-#include "formlayout.h"
-#include "guard.h"
-#include "placement.h"
-#include "version.h"
+#include "about/aboutsettings.h"
+#include "about/abouttext.h"
+#include "platform/application.h"
+#include "about/cvlhyperlink.h"
+#include "about/cvlvieweastereggs.h"
+#include "platform/conversions.h"
+#include "platform/dialogs.h"
+#include "about/formlayout.h"
+#include "platform/guard.h"
+#include "platform/placement.h"
+#include "platform/version.h"
 
 #include <QApplication>
 #include <QCloseEvent>

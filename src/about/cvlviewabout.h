@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cvlvieweastereggs.h"
+#include "about/cvlvieweastereggs.h"
 
 #include <QDialog>
 #include <QFrame>

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "cvlvieweastereggs.h"
+#include "about/cvlvieweastereggs.h"
 
 #include "ui_eastereggsform.h"
 
-#include "application.h"
-#include "conversions.h"
-#include "cvlhyperlink.h"
-#include "formlayout.h"
-#include "guard.h"
-#include "imagecontrol.h"
-#include "jpeg.h"
+#include "platform/application.h"
+#include "platform/conversions.h"
+#include "about/cvlhyperlink.h"
+#include "about/formlayout.h"
+#include "platform/guard.h"
+#include "platform/imagecontrol.h"
+#include "platform/jpeg.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "formlayout.h"
+#include "about/formlayout.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "shutdownsignals.h"
+#include "app/shutdownsignals.h"
 
-#include "guard.h"
+#include "platform/guard.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "singleinstance.h"
+#include "app/singleinstance.h"
 
-#include "guard.h"
-#include "registry.h"
+#include "platform/guard.h"
+#include "platform/registry.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "application.h"
-#include "dialogs.h"
-#include "guard.h"
-#include "shutdownsignals.h"
-#include "singleinstance.h"
-#include "twinglimpseform.h"
-#include "version.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/guard.h"
+#include "app/shutdownsignals.h"
+#include "app/singleinstance.h"
+#include "game/twinglimpseform.h"
+#include "platform/version.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "boardfocus.h"
+#include "game/boardfocus.h"
 
-#include "gamerules.h"
+#include "game/gamerules.h"
 
 #include <QPainter>
 

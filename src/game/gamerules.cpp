@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gamerules.h"
+#include "game/gamerules.h"
 
 #include <QCoreApplication>
 

@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: MIT
-#include "twinglimpseform.h"
+#include "game/twinglimpseform.h"
 
 #include "ui_twinglimpseform.h"
 
-#include "application.h"
-#include "boardfocus.h"
-#include "conversions.h"
-#include "cvlviewabout.h"
-#include "dialogs.h"
-#include "exception.h"
-#include "gamerules.h"
-#include "guard.h"
-#include "highscoreform.h"
-#include "highscorestore.h"
-#include "imagecontrol.h"
-#include "placement.h"
-#include "scoreentry.h"
-#include "timer.h"
+#include "platform/application.h"
+#include "game/boardfocus.h"
+#include "platform/conversions.h"
+#include "about/cvlviewabout.h"
+#include "platform/dialogs.h"
+#include "platform/exception.h"
+#include "game/gamerules.h"
+#include "platform/guard.h"
+#include "highscore/highscoreform.h"
+#include "highscore/highscorestore.h"
+#include "platform/imagecontrol.h"
+#include "platform/placement.h"
+#include "highscore/scoreentry.h"
+#include "platform/timer.h"
 
 #include <QAccessible>
 #include <QMenuBar>

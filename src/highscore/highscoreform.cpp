@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "highscoreform.h"
+#include "highscore/highscoreform.h"
 
 #include "ui_highscoreform.h"
 
-#include "placement.h"
-#include "topten.h"
+#include "platform/placement.h"
+#include "highscore/topten.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "highscorestore.h"
+#include "highscore/highscorestore.h"
 
-#include "conversions.h"
-#include "exception.h"
-#include "highscoreform.h"
-#include "registry.h"
-#include "topten.h"
+#include "platform/conversions.h"
+#include "platform/exception.h"
+#include "highscore/highscoreform.h"
+#include "platform/registry.h"
+#include "highscore/topten.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "scoreentry.h"
+#include "highscore/scoreentry.h"
 
-#include "conversions.h"
-#include "dialogs.h"
-#include "highscoreform.h"
-#include "topten.h"
+#include "platform/conversions.h"
+#include "platform/dialogs.h"
+#include "highscore/highscoreform.h"
+#include "highscore/topten.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "application.h"
+#include "platform/application.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "conversions.h"
+#include "platform/conversions.h"
 
-#include "exception.h"
+#include "platform/exception.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs.h"
+#include "platform/dialogs.h"
 
-#include "application.h"
-#include "placement.h"
+#include "platform/application.h"
+#include "platform/placement.h"
 
 #include <QApplication>
 #include <QDialog>

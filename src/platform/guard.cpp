@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "guard.h"
+#include "platform/guard.h"
 
-#include "dialogs.h"
+#include "platform/dialogs.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "imagecontrol.h"
+#include "platform/imagecontrol.h"
 
-#include "guard.h"
-#include "jpeg.h"
+#include "platform/guard.h"
+#include "platform/jpeg.h"
 
 #include <QAccessibleWidget>
 #include <QMetaMethod>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "jpeg.h"
+#include "platform/jpeg.h"
 
-#include "exception.h"
+#include "platform/exception.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "placement.h"
+#include "platform/placement.h"
 
 #include <QEvent>
 #include <QGuiApplication>

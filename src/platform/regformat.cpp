@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "regformat.h"
+#include "platform/regformat.h"
 
 #include <QHash>
 #include <QStringDecoder>

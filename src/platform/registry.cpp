@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "registry.h"
+#include "platform/registry.h"
 
-#include "exception.h"
-#include "regformat.h"
+#include "platform/exception.h"
+#include "platform/regformat.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "statusbar.h"
+#include "platform/statusbar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "abouttext.h"
+#include "about/abouttext.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cvlhyperlink.h"
+#include "about/cvlhyperlink.h"
 
 #include "abouttesthelpers.h"
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "cvlviewabout.h"
+#include "about/cvlviewabout.h"
 
-#include "aboutsettings.h"
+#include "about/aboutsettings.h"
 #include "abouttesthelpers.h"
-#include "abouttext.h"
-#include "application.h"
-#include "cvlhyperlink.h"
-#include "cvlvieweastereggs.h"
+#include "about/abouttext.h"
+#include "platform/application.h"
+#include "about/cvlhyperlink.h"
+#include "about/cvlvieweastereggs.h"
 
 #include <QDate>
 #include <QLabel>

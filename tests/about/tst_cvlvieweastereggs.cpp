@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "cvlvieweastereggs.h"
+#include "about/cvlvieweastereggs.h"
 
-#include "aboutsettings.h"
+#include "about/aboutsettings.h"
 #include "abouttesthelpers.h"
-#include "application.h"
-#include "cvlhyperlink.h"
-#include "cvlviewabout.h"
+#include "platform/application.h"
+#include "about/cvlhyperlink.h"
+#include "about/cvlviewabout.h"
 
 #include <QFrame>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shutdownsignals.h"
+#include "app/shutdownsignals.h"
 
 #include <QSignalSpy>
 #include <QTest>

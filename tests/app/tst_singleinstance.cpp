@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "singleinstance.h"
+#include "app/singleinstance.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "boardfocus.h"
-#include "exception.h"
+#include "game/boardfocus.h"
+#include "platform/exception.h"
 #include "fakedialogs.h"
-#include "gamerules.h"
-#include "imagecontrol.h"
-#include "timer.h"
+#include "game/gamerules.h"
+#include "platform/imagecontrol.h"
+#include "platform/timer.h"
 #include "toptentable.h"
-#include "twinglimpseform.h"
+#include "game/twinglimpseform.h"
 #include "ui_twinglimpseform.h"
 
 #include <QAccessible>

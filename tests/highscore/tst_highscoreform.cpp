@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "highscoreform.h"
+#include "highscore/highscoreform.h"
 
 #include <QPushButton>
 #include <QScreen>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "exception.h"
+#include "platform/exception.h"
 #include "fakedialogs.h"
-#include "highscoreform.h"
-#include "highscorestore.h"
-#include "scoreentry.h"
+#include "highscore/highscoreform.h"
+#include "highscore/highscorestore.h"
+#include "highscore/scoreentry.h"
 #include "storetestutil.h"
-#include "topten.h"
+#include "highscore/topten.h"
 #include "toptentable.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "exception.h"
+#include "platform/exception.h"
 #include "fakedialogs.h"
-#include "highscoreform.h"
-#include "scoreentry.h"
-#include "topten.h"
+#include "highscore/highscoreform.h"
+#include "highscore/scoreentry.h"
+#include "highscore/topten.h"
 #include "toptentable.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "conversions.h"
-#include "exception.h"
+#include "platform/conversions.h"
+#include "platform/exception.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs.h"
+#include "platform/dialogs.h"
 
-#include "application.h"
+#include "platform/application.h"
 
 #include <QApplication>
 #include <QDialog>

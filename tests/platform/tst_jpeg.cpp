@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "exception.h"
+#include "platform/exception.h"
 #include "fakedialogs.h"
-#include "imagecontrol.h"
-#include "jpeg.h"
+#include "platform/imagecontrol.h"
+#include "platform/jpeg.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "exception.h"
-#include "registry.h"
+#include "platform/exception.h"
+#include "platform/registry.h"
 #include "storetestutil.h"
 
 #include <QDir>

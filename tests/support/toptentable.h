@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "highscoreform.h"
-#include "topten.h"
+#include "highscore/highscoreform.h"
+#include "highscore/topten.h"
 
 #include <QStringList>
 
