@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QIcon>
 
+#include <csignal>
+
 namespace {
 
 // Last line of defence: an error that escaped a handler's own guard is shown
@@ -58,6 +60,9 @@ QIcon applicationIcon()
 
 int main(int argc, char *argv[])
 {
+    // Past a file-size limit (ulimit -f) a write is to fail and be reported,
+    // not to end the program with the Top 10 unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvane"));

@@ -144,7 +144,7 @@ void TTwinGlimpseForm::HandleFormCreate()
     // are still built so that the game stays playable.
     Platform::guarded([this] {
         HighScoreForm = new THighScoreForm(this);
-        LoadHighScores(*HighScoreForm);
+        m_store.load(*HighScoreForm);
     });
     Platform::guarded([this] { buildBoard(); });
     setIdleState();
@@ -154,7 +154,7 @@ void TTwinGlimpseForm::FormDestroy()
 {
     Platform::guarded([this] {
         if (HighScoreForm)
-            SaveHighScores(*HighScoreForm);
+            m_store.save(*HighScoreForm);
     });
     if (HighScoreForm) {
         HighScoreForm->deleteLater();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "highscore/highscorestore.h"
+
 #include <QList>
 #include <QMainWindow>
 
@@ -81,6 +83,7 @@ private:
     Platform::Timer *GameTimer = nullptr;
 
     THighScoreForm *HighScoreForm = nullptr;
+    HighScoreStore m_store;
     QList<Platform::ImageControl *> FPlaatjeslijst; // not owned
     QList<Platform::ImageControl *> FKaartenlijst;  // owned
     bool Ingame = false;

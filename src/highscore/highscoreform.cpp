@@ -85,6 +85,25 @@ void THighScoreForm::setCell(int col, int row, const QString &text)
     item->setText(text);
 }
 
+TopTen::Table THighScoreForm::table() const
+{
+    TopTen::Table rows(TopTen::Ranks);
+    for (int row = 0; row < TopTen::Ranks; ++row) {
+        for (int col = 0; col < TopTen::Columns; ++col)
+            rows[row].setCell(TopTen::Column(col), cell(col, row));
+    }
+    return rows;
+}
+
+void THighScoreForm::setTable(const TopTen::Table &table)
+{
+    Q_ASSERT(table.size() == TopTen::Ranks);
+    for (int row = 0; row < TopTen::Ranks; ++row) {
+        for (int col = 0; col < TopTen::Columns; ++col)
+            setCell(col, row, table[row].cell(TopTen::Column(col)));
+    }
+}
+
 void THighScoreForm::HandleClose()
 {
     done(QDialog::Accepted);

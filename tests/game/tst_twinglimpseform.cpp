@@ -5,6 +5,7 @@
 #include "game/gamerules.h"
 #include "platform/imagecontrol.h"
 #include "platform/timer.h"
+#include "highscore/highscoreform.h"
 #include "toptentable.h"
 #include "game/twinglimpseform.h"
 #include "ui_twinglimpseform.h"
@@ -750,7 +751,7 @@ void tst_TwinGlimpseForm::outsideQuitAtGameEnd()
 {
     QFETCH(QString, during);
     QFETCH(QStringList, messages);
-    const QStringList tableBefore = TopTenTable::rows(*m_form->HighScoreForm);
+    const TopTen::Table tableBefore = m_form->HighScoreForm->table();
     startGame(10);
     endPreview();
     m_form->Punten = 1234;
@@ -770,7 +771,7 @@ void tst_TwinGlimpseForm::outsideQuitAtGameEnd()
     QVERIFY(m_form->GameOver);
     QCOMPARE(m_dialogs->messages, messages);
     QCOMPARE(m_dialogs->inputs.size(), during == QLatin1String("name") ? 1 : 0);
-    QCOMPARE(TopTenTable::rows(*m_form->HighScoreForm), tableBefore);
+    QCOMPARE(m_form->HighScoreForm->table(), tableBefore);
     QVERIFY(m_dialogs->modalShown.isEmpty());
 }
 
