@@ -165,9 +165,12 @@ void HighScoreStore::load(THighScoreForm &form)
                     throw Exception(notice);
                 }
             }
-            // Whether the key could be created shows at the first write.
-            registry.OpenKey(HighScoreKey, true);
-            forEachCell([&](Column column, int rank) { writeCell(registry, column, rank, defaultCell(column, rank)); });
+            // Once set aside there is no file, or another copy's new one.
+            if (!registry.OpenKey(HighScoreKey, false)) {
+                // Whether the key could be created shows at the first write.
+                registry.OpenKey(HighScoreKey, true);
+                forEachCell([&](Column column, int rank) { writeCell(registry, column, rank, defaultCell(column, rank)); });
+            }
         }
         forEachCell([&](Column column, int rank) {
             form.setCell(column, rank - 1, readCell(registry, column, rank));
@@ -209,11 +212,13 @@ void HighScoreStore::save(const THighScoreForm &form)
         const QString reason = damageReason(registry);
         int error = 0;
         const QString aside = registry.setAside(&error);
-        if (aside.isEmpty())
+        if (!aside.isEmpty()) {
+            notice = tr("De Top 10 is bewaard in %1. Het bestand dat daar stond kon niet worden gelezen (%2) en is bewaard als %3.")
+                         .arg(Registry::fileName(), reason, aside);
+        }
+        // ESTALE: another copy stored a new file meanwhile, merged below.
+        if ((aside.isEmpty() && error != ESTALE) || !registry.OpenKey(HighScoreKey, true))
             throw Exception(notSaved(reason));
-        notice = tr("De Top 10 is bewaard in %1. Het bestand dat daar stond kon niet worden gelezen (%2) en is bewaard als %3.")
-                     .arg(Registry::fileName(), reason, aside);
-        registry.OpenKey(HighScoreKey, true);
     }
     Table table = form.table();
     if (m_loaded && registry.snapshot() != m_snapshot) {
