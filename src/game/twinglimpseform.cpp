@@ -514,8 +514,14 @@ void TTwinGlimpseForm::announcePendingFocus()
 {
     if (!m_announcePending || m_closing)
         return;
-    if (!isActiveWindow() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return; // changeEvent() tries again when the window is active
+    if (!isActiveWindow()) {
+        // Without a window manager nobody hands the keyboard back to the
+        // window when a box closes.
+        activateWindow();
+        return;
+    }
     m_announcePending = false;
     if (FocusFrame && !FocusFrame->isHidden() && !GameOver)
         announceBoardFocus();
@@ -559,7 +565,7 @@ void TTwinGlimpseForm::HideBoardFocus()
 void TTwinGlimpseForm::announceBoardFocus(const QString &outcome)
 {
     ImageControl *card = cardAtPlace(FocusFrame->place());
-    if (!card || !QAccessible::isActive())
+    if (!card)
         return;
     // The outcome of a pair is read after the card's face, then forgotten.
     if (m_describedCard && m_describedCard != card)

@@ -74,8 +74,10 @@ THighScoreForm::THighScoreForm(QWidget *mainForm)
         ranks << QString::number(row + 1);
     grid->setVerticalHeaderLabels(ranks);
     grid->setAccessibleName(ui->Label11->text());
-    // The button takes no focus, so its key is said with it.
+    // The button takes no focus, so its key is said with it and with the
+    // window, which a screen reader reads when it opens.
     ui->CloseButton->setAccessibleDescription(tr("Toets S"));
+    setAccessibleDescription(tr("Sluiten met toets S"));
 
     connect(ui->CloseButton, &QPushButton::clicked, this, &THighScoreForm::HandleClose);
 }

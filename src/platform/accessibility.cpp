@@ -15,6 +15,7 @@ namespace Platform {
 namespace {
 
 const char AnnouncerName[] = "qt_tg_announcer";
+const char FocusEchoName[] = "qt_tg_focus_echo";
 
 // Hidden, so it takes no room; a screen reader speaks a notification when
 // it is reported as shown, whether or not it is on the screen.
@@ -29,6 +30,53 @@ public:
         setObjectName(QLatin1String(AnnouncerName));
         setFocusPolicy(Qt::NoFocus);
         hide();
+    }
+};
+
+// The stand-in that a focus announcement lands on.
+class FocusEcho : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FocusEcho(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QLatin1String(FocusEchoName));
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+    QString description;
+};
+
+class AccessibleFocusEcho : public QAccessibleWidget
+{
+public:
+    explicit AccessibleFocusEcho(FocusEcho *echo)
+        : QAccessibleWidget(echo, echo->role)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *echo = static_cast<const FocusEcho *>(widget());
+        switch (t) {
+        case QAccessible::Name: return echo->name;
+        case QAccessible::Description: return echo->description;
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = false;
+        state.focusable = true;
+        state.focused = true;
+        return state;
     }
 };
 
@@ -81,12 +129,27 @@ QAccessibleInterface *accessibleFactory(const QString &className, QObject *objec
         return nullptr;
     if (className == QLatin1String("Platform::Announcer"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
+    if (className == QLatin1String("Platform::FocusEcho"))
+        return new AccessibleFocusEcho(static_cast<FocusEcho *>(object));
     if (className == QLatin1String("QProgressBar")) {
         const auto text = valueTexts().constFind(object);
         if (text != valueTexts().cend())
             return new AccessibleProgressBar(static_cast<QProgressBar *>(object), *text);
     }
     return nullptr;
+}
+
+std::function<void(QAccessibleEvent *)> &eventObserver()
+{
+    static std::function<void(QAccessibleEvent *)> observer;
+    return observer;
+}
+
+void send(QAccessibleEvent *event)
+{
+    if (eventObserver())
+        eventObserver()(event);
+    QAccessible::updateAccessibility(event);
 }
 
 void installFactory()
@@ -102,14 +165,24 @@ void installFactory()
 
 void announceFocus(QWidget *widget)
 {
-    if (!widget || !QAccessible::isActive())
+    QWidget *parent = widget ? widget->parentWidget() : nullptr;
+    QAccessibleInterface *source = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    if (!parent || !source)
         return;
+    installFactory();
+    auto *echo = parent->findChild<FocusEcho *>(QLatin1String(FocusEchoName), Qt::FindDirectChildrenOnly);
+    if (!echo)
+        echo = new FocusEcho(parent);
     // A fresh interface has a fresh id, and so a new path on the bus: to the
     // screen reader the focus moves to another object.
-    if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(widget))
+    if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(echo))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
-    QAccessibleEvent event(widget, QAccessible::Focus);
-    QAccessible::updateAccessibility(&event);
+    echo->setGeometry(widget->geometry());
+    echo->role = source->role();
+    echo->name = source->text(QAccessible::Name);
+    echo->description = source->text(QAccessible::Description);
+    QAccessibleEvent event(echo, QAccessible::Focus);
+    send(&event);
 }
 
 QWidget *announcer(const QWidget *window)
@@ -127,10 +200,8 @@ void announce(QWidget *window, const QString &text)
     if (!target)
         target = new Announcer(window);
     target->setAccessibleName(text);
-    if (!QAccessible::isActive())
-        return;
     QAccessibleEvent event(target, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&event);
+    send(&event);
 }
 
 void setAccessibleValueText(QProgressBar *bar, std::function<QString(int)> valueText)
@@ -143,6 +214,11 @@ void setAccessibleValueText(QProgressBar *bar, std::function<QString(int)> value
     // An interface made before this call is Qt's own; the next one is ours.
     if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(bar))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+}
+
+void setAccessibleEventObserver(std::function<void(QAccessibleEvent *)> observer)
+{
+    eventObserver() = std::move(observer);
 }
 
 QString readableText(const QString &text)

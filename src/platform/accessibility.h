@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QAccessibleEvent;
 class QProgressBar;
 class QWidget;
 
@@ -17,7 +18,10 @@ namespace Platform {
 
 // Moves assistive technology's focus to widget as if to a new object, so
 // that its name, role and description are spoken even when the focus was
-// already there. The widget itself need not take keyboard focus.
+// already there. The widget itself need not take keyboard focus. What the
+// screen reader reads is kept as it was at this call, on a hidden stand-in
+// at the widget's place: it may ask only after the widget has changed (a
+// card that is turned back within a tenth of a second).
 void announceFocus(QWidget *widget);
 
 // Speaks text as a notification of window: a message that belongs to no
@@ -32,6 +36,10 @@ QWidget *announcer(const QWidget *window);
 // its value text and its description (a screen reader speaks the latter;
 // Qt passes no value text on), instead of a bare percentage.
 void setAccessibleValueText(QProgressBar *bar, std::function<QString(int value)> valueText);
+
+// Tests see the events these calls send, also where no accessibility bus is
+// active (and Qt drops them); an empty function ends that.
+void setAccessibleEventObserver(std::function<void(QAccessibleEvent *event)> observer);
 
 // Text spaced out letter by letter for its look (" G a m e   o v e r ! ")
 // as words ("Game over!"); any other text as it is.
