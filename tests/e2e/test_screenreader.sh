@@ -53,7 +53,7 @@ e2e_start_main
 main=$E2E_WINDOW
 # Orca is on the bus before it follows the focus; a window activated before
 # then is activated again.
-title() { e2e_wait_for 20 speaks '^Twin Glimpse frame' || { xdotool windowfocus --sync "$(xdotool getactivewindow 2>/dev/null || echo 0)" 2>/dev/null; false; }; }
+title() { e2e_wait_for 20 speaks '^Twin Glimpse frame'; }
 refocus() { xdotool windowunmap --sync "$main" && xdotool windowmap --sync "$main" && xdotool windowfocus --sync "$main"; }
 heard_title() { title || { refocus; title; } || { refocus; title; }; }
 e2e_check "Orca reads the window's title" heard_title
