@@ -177,6 +177,9 @@ void announceFocus(QWidget *widget)
     // screen reader the focus moves to another object.
     if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(echo))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+    // Qt's cache listens to the end of the object once per interface it
+    // makes and never stops; nothing else listens to the stand-in's.
+    QObject::disconnect(echo, &QObject::destroyed, nullptr, nullptr);
     echo->setGeometry(widget->geometry());
     echo->role = source->role();
     echo->name = source->text(QAccessible::Name);
