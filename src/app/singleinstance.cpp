@@ -116,14 +116,16 @@ QString SingleInstance::instanceKey(const QString &executablePath)
     return QString::fromLatin1(hash.result().toHex().left(32));
 }
 
-bool SingleInstance::tryBecomePrimary()
+bool SingleInstance::tryBecomePrimary(Listening listening)
 {
     Q_ASSERT(!m_lock.isLocked());
     QDir().mkpath(QFileInfo(m_lockFilePath).absolutePath());
     const QDeadlineTimer deadline(PrimaryWaitMs);
     for (;;) {
         if (m_lock.tryLock(0)) {
-            startListening();
+            m_listenLater = listening == Listening::Later;
+            if (!m_listenLater)
+                startListening();
             return true;
         }
         if (m_lock.error() != QLockFile::LockFailedError) {
@@ -150,6 +152,14 @@ bool SingleInstance::tryBecomePrimary()
         }
         QThread::msleep(RetryPauseMs);
     }
+}
+
+void SingleInstance::listen()
+{
+    if (!m_listenLater)
+        return;
+    m_listenLater = false;
+    startListening();
 }
 
 void SingleInstance::startListening()
