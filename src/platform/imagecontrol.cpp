@@ -110,7 +110,8 @@ void ImageControl::setResource(const QString &path)
         setPicture(QPixmap::fromImage(loadJpeg(path, wanted)));
         m_source = path;
         // Smaller than asked for: the stored size, nothing sharper to decode.
-        m_sourceStored = !wanted.isValid() || m_picture.width() < wanted.width() || m_picture.height() < wanted.height();
+        m_sourceStored = !wanted.isValid() || m_picture.width() < wanted.width()
+                         || m_picture.height() < wanted.height();
     });
 }
 
@@ -126,8 +127,11 @@ QPixmap ImageControl::pictureForRatio(qreal ratio)
         return m_picture;
     }
     if (!covers(m_sharperFor)) {
-        // Both cards of a pair, and the picture they were dealt from, share one decode.
-        const QString key = QStringLiteral("Platform::ImageControl/%1/%2x%3").arg(m_source).arg(pixels.width()).arg(pixels.height());
+        // The two cards of a pair share one decode.
+        const QString key = QStringLiteral("Platform::ImageControl/%1/%2x%3")
+                                .arg(m_source)
+                                .arg(pixels.width())
+                                .arg(pixels.height());
         if (!QPixmapCache::find(key, &m_sharper)) {
             // The same data decoded before; should it fail now, the picture
             // as it is still serves.

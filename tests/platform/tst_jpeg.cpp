@@ -194,7 +194,8 @@ void tst_Jpeg::cardIsSharpAtDeviceRatio()
     const QImage sharp = renderAt(card, ratio);
     // What the card showed when it held the stored picture.
     const QImage stored = QPixmap::fromImage(Platform::loadJpeg(path)).toImage();
-    const QImage ideal = stored.scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage ideal = stored.scaled(sharp.size(), Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation);
     const double fromIdeal = meanDifference(sharp, ideal);
     QVERIFY2(fromIdeal < 2.0, qPrintable(QString::number(fromIdeal)));
     // A decode too small for its place is blurred; 3/8 of the stored size
