@@ -48,11 +48,13 @@ TEasterEggsForm::TEasterEggsForm(QWidget *parent)
     m_downloadNowLabel = ui->DownloadNowLabel;
 
     // A damaged picture is reported and leaves the author panel without it.
-    // The picture is made at three times its place; it is shown for the
-    // sharpest screen there is.
+    // The picture is stored at three times its place; it is decoded no larger
+    // than the sharpest screen there is needs.
     Platform::guarded([this] {
-        const QPixmap author = QPixmap::fromImage(Platform::loadJpeg(QStringLiteral(":/pictures/author.jpg")));
-        ui->Image1->setPixmap(Platform::scaledForRatio(author, AuthorPictureSize, qApp->devicePixelRatio()));
+        const qreal ratio = qApp->devicePixelRatio();
+        const QPixmap author = QPixmap::fromImage(
+            Platform::loadJpeg(QStringLiteral(":/pictures/author.jpg"), (QSizeF(AuthorPictureSize) * ratio).toSize()));
+        ui->Image1->setPixmap(Platform::scaledForRatio(author, AuthorPictureSize, ratio));
     });
 
     // The labels were laid out for the tab sheet; a borrowing window is larger.

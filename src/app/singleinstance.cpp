@@ -128,7 +128,7 @@ int SingleInstance::lock(const QString &filesBase, bool *held)
     return error;
 }
 
-bool SingleInstance::tryBecomePrimary()
+bool SingleInstance::tryBecomePrimary(Listening listening)
 {
     Q_ASSERT(!m_lock || !m_lock->isLocked());
     bool held = false;
@@ -149,7 +149,9 @@ bool SingleInstance::tryBecomePrimary()
     const QDeadlineTimer deadline(PrimaryWaitMs);
     for (;;) {
         if (held) {
-            startListening();
+            m_listenLater = listening == Listening::Later;
+            if (!m_listenLater)
+                startListening();
             return true;
         }
         // Both the attempt to reach the primary and the retry of the lock
@@ -181,6 +183,14 @@ bool SingleInstance::listenAt(const QString &path)
     QLocalServer::removeServer(path);
     m_socketPath = path;
     return m_server.listen(path);
+}
+
+void SingleInstance::listen()
+{
+    if (!m_listenLater)
+        return;
+    m_listenLater = false;
+    startListening();
 }
 
 void SingleInstance::startListening()

@@ -29,10 +29,17 @@ public:
     explicit SingleInstance(const QString &executablePath, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // True: this process is the first instance and now listens for requests.
-    // False: another instance runs and has been asked (best effort) to show
-    // its window; the caller ends with exit code 0 without creating a window.
-    bool tryBecomePrimary();
+    enum class Listening { Now, Later };
+
+    // True: this process is the first instance and listens for requests,
+    // from now on or, with Listening::Later, once listen() has been called:
+    // a later start keeps trying for a while, so a primary can put its window
+    // on the screen first. False: another instance runs and has been asked
+    // (best effort) to show its window; the caller ends with exit code 0
+    // without creating a window.
+    bool tryBecomePrimary(Listening listening = Listening::Now);
+    // Starts listening, once, in a primary that put it off.
+    void listen();
 
     // Identity of an executable for the current user: the same for paths that
     // differ only in letter case or reach the same file through links.
@@ -60,5 +67,6 @@ private:
     QString m_socketPath;
     std::unique_ptr<QTemporaryDir> m_socketFolder;
     std::unique_ptr<Platform::StoreFile::Lock> m_lock;
+    bool m_listenLater = false;
     QLocalServer m_server;
 };

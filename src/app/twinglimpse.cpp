@@ -10,6 +10,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
 
 #include <csignal>
 
@@ -56,6 +61,43 @@ QIcon applicationIcon()
     return icon;
 }
 
+// Runs work once, behind the first frame of a shown window: the first expose
+// of its native window paints it, and the work is posted after that. A
+// window that is never exposed (started minimised) gets it a little later.
+class AfterFirstFrame : public QObject
+{
+public:
+    AfterFirstFrame(QWindow *window, std::function<void()> work)
+        : QObject(window)
+        , m_work(std::move(work))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(NeverExposedMs, this, [this] { run(); });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed())
+            QTimer::singleShot(0, this, [this] { run(); });
+        return false;
+    }
+
+private:
+    // Well within the time a later start keeps trying to reach this one.
+    static constexpr int NeverExposedMs = 500;
+
+    void run()
+    {
+        if (!m_work)
+            return;
+        const std::function<void()> work = std::exchange(m_work, nullptr);
+        Platform::guarded(work);
+        deleteLater();
+    }
+
+    std::function<void()> m_work;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -71,7 +113,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.TwinGlimpse"));
 
     SingleInstance instance(QCoreApplication::applicationFilePath());
-    if (!instance.tryBecomePrimary())
+    if (!instance.tryBecomePrimary(SingleInstance::Listening::Later))
         return 0;
 
     Platform::setApplicationTitle(QStringLiteral("Twin Glimpse"));
@@ -84,8 +126,13 @@ int main(int argc, char *argv[])
         QObject::connect(&signals_, &ShutdownSignals::terminationRequested, &form, [&form] { form.close(); });
 
         form.show();
-        // After the first show: decoding the icon is no reason to map the window later.
-        QApplication::setWindowIcon(applicationIcon());
+        // The first frame needs neither the icon (decoded and sent to the X
+        // server) nor the socket a later start asks through (its note is
+        // synced to disk).
+        new AfterFirstFrame(form.windowHandle(), [&instance] {
+            QApplication::setWindowIcon(applicationIcon());
+            instance.listen();
+        });
         result = QApplication::exec();
     }
     // The main window's destroy handler has handed the Top 10 window over for

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void socketIsTheUsersOnly();
 
     void secondStartActivatesTheFirst();
+    void laterStartWaitsForAPrimaryThatListensLate();
     void oneInstanceWhateverTheRuntimeFolder();
     void otherPathRunsOnItsOwn();
     void ignoresForeignRequests_data();
@@ -169,6 +170,22 @@ void tst_SingleInstance::secondStartActivatesTheFirst()
     // The same program reached by a differently written path.
     SingleInstance second(m_exe.toUpper());
     QVERIFY(!second.tryBecomePrimary());
+    QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
+}
+
+// The game listens only once its window is on the screen.
+void tst_SingleInstance::laterStartWaitsForAPrimaryThatListensLate()
+{
+    SingleInstance primary(m_exe);
+    QSignalSpy activations(&primary, &SingleInstance::activationRequested);
+    QVERIFY(primary.tryBecomePrimary(SingleInstance::Listening::Later));
+    QVERIFY(primary.socketPath().isEmpty());
+    QVERIFY(!QFile::exists(socketNote(primary)));
+
+    const auto later = startProbe(m_exe);
+    QTest::qWait(200);
+    primary.listen();
+    QCOMPARE(readLine(*later), QByteArray("secondary"));
     QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
 }
 

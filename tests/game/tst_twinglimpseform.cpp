@@ -229,7 +229,8 @@ void tst_TwinGlimpseForm::boardBeforeFirstGame()
     for (ImageControl *photo : m_form->FPlaatjeslijst)
         keys << photo->picture().toImage().cacheKey();
     QCOMPARE(keys.size(), 6);
-    QCOMPARE(m_form->ui->BacksideImage->picture().size(), QSize(315, 315));
+    // Decoded for the plain test screen, not at the stored 315 pixels.
+    QCOMPARE(m_form->ui->BacksideImage->picture().size(), QSize(197, 197));
 }
 
 void tst_TwinGlimpseForm::menuCaptions()
