@@ -49,14 +49,11 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QPixmap m_picture;
     QString m_resource;
     bool m_stretch = false;
-    bool m_pressed = false;
     int m_tag = 0;
 };
 
