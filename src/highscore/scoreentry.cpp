@@ -12,13 +12,12 @@ namespace {
 
 using namespace TopTen;
 
-constexpr int MaxNameLength = 255; // UTF-16 units, as the name prompt counts
-
-// A character that needs two units and gets only the last place is left out
+// No longer than the name prompt takes. A character that needs two units and
+// gets only the last place is left out
 // whole: half of it would be stored as a broken character.
 QString limitedName(const QString &answer)
 {
-    QString name = answer.left(MaxNameLength);
+    QString name = answer.left(Platform::InputBoxMaxLength);
     if (!name.isEmpty() && name.back().isHighSurrogate())
         name.chop(1);
     return name;

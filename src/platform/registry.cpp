@@ -3,6 +3,7 @@
 
 #include "platform/exception.h"
 #include "platform/regformat.h"
+#include "platform/version.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -438,8 +439,8 @@ QByteArray Registry::snapshot() const
 
 QString Registry::fileName()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Corvane/TwinGlimpse.reg");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+        + QLatin1String(OrganizationName) + QLatin1Char('/') + QLatin1String(ApplicationName) + QLatin1String(".reg");
 }
 
 QString Registry::lockFileName()

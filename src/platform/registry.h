@@ -59,7 +59,8 @@ public:
     QByteArray snapshot() const;
 
     // The export file that stands in for the registry where there is none:
-    // Corvane/TwinGlimpse.reg under $XDG_CONFIG_HOME (~/.config), looked up
+    // Organisation/Application.reg (Corvane/TwinGlimpse.reg) under
+    // $XDG_CONFIG_HOME (~/.config), looked up
     // at the first OpenKey.
     static QString fileName();
     static QString lockFileName();
