@@ -6,6 +6,7 @@
 #include "highscore/highscoreform.h"
 #include "platform/registry.h"
 #include "highscore/topten.h"
+#include "platform/version.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -21,7 +22,9 @@ namespace {
 
 using namespace TopTen;
 
-const QString HighScoreKey = QStringLiteral("\\Software\\Corvane\\TwinGlimpse");
+// \Software\Corvane\TwinGlimpse: the maker's and the program's names.
+const QString HighScoreKey = QStringLiteral("\\Software\\") + QLatin1String(Platform::OrganizationName)
+    + QLatin1Char('\\') + QLatin1String(Platform::ApplicationName);
 
 using Row = std::array<QString, Columns>;
 using Table = QList<Row>;
