@@ -123,33 +123,21 @@ void TfrmAbout::setModalResult(int result)
 
 void TfrmAbout::setAlphaBlendValue(int value)
 {
-    m_alphaBlendValue = std::clamp(value, 0, 255);
-    setWindowOpacity(m_alphaBlendValue / 255.0);
+    m_alphaBlendValue = std::clamp(value, Transparent, Opaque);
+    setWindowOpacity(qreal(m_alphaBlendValue) / Opaque);
 }
 
-void TfrmAbout::FadeIn()
+void TfrmAbout::Fade(int target)
 {
+    target = std::clamp(target, Transparent, Opaque);
     QElapsedTimer clock;
     clock.start();
-    while (m_alphaBlendValue < 255) {
-        setAlphaBlendValue(std::min(m_alphaBlendValue + FadeStep, 255));
+    while (m_alphaBlendValue != target) {
+        setAlphaBlendValue(m_alphaBlendValue < target ? std::min(m_alphaBlendValue + FadeStep, target)
+                                                      : std::max(m_alphaBlendValue - FadeStep, target));
         repaint();
         if (clock.elapsed() > FadeLimitMs) {
-            setAlphaBlendValue(255);
-            break;
-        }
-    }
-}
-
-void TfrmAbout::FadeOut()
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (m_alphaBlendValue > 0) {
-        setAlphaBlendValue(std::max(m_alphaBlendValue - FadeStep, 0));
-        repaint();
-        if (clock.elapsed() > FadeLimitMs) {
-            setAlphaBlendValue(0);
+            setAlphaBlendValue(target);
             break;
         }
     }
@@ -375,7 +363,7 @@ void ShowAbout(QWidget *mainForm, int StartYear)
     const auto frmAbout = std::make_unique<TfrmAbout>();
     frmAbout->FillInfo(Platform::applicationTitle(), StartYear);
 
-    frmAbout->setAlphaBlendValue(0);
+    frmAbout->setAlphaBlendValue(TfrmAbout::Transparent);
     Platform::centreWindow(frmAbout.get());
     frmAbout->show();
     frmAbout->raise();
@@ -383,8 +371,8 @@ void ShowAbout(QWidget *mainForm, int StartYear)
 
     // Steps made before the window is on the screen are never seen.
     frmAbout->WaitForExposure();
-    frmAbout->FadeIn();
+    frmAbout->Fade(TfrmAbout::Opaque);
     frmAbout->WaitForDismissal();
-    frmAbout->FadeOut();
+    frmAbout->Fade(TfrmAbout::Transparent);
     frmAbout->hide();
 }

@@ -7,12 +7,12 @@
 #include "platform/conversions.h"
 #include "about/cvlhyperlink.h"
 #include "about/formlayout.h"
+#include "platform/clickfilter.h"
 #include "platform/guard.h"
 #include "platform/imagecontrol.h"
 #include "platform/jpeg.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QStringList>
 
@@ -69,7 +69,8 @@ TEasterEggsForm::TEasterEggsForm(QWidget *parent)
     auto *update = new AboutLayout::Anchors(ui->UpdatePanel);
     update->anchor(ui->DownloadNowLabel, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 
-    ui->DownloadNowLabel->installEventFilter(this);
+    connect(Platform::ClickFilter::of(ui->DownloadNowLabel), &Platform::ClickFilter::clicked, this,
+            &TEasterEggsForm::DownloadNowLabelClick);
 }
 
 TEasterEggsForm::~TEasterEggsForm()
@@ -114,42 +115,6 @@ QList<QWidget *> TEasterEggsForm::Components() const
             alive.append(component);
     }
     return alive;
-}
-
-bool TEasterEggsForm::eventFilter(QObject *watched, QEvent *event)
-{
-    // The event type first: the label may be half destroyed when its last
-    // events arrive, and only mouse buttons matter here.
-    const QEvent::Type type = event->type();
-    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
-        || watched != m_downloadNowLabel)
-        return false;
-    bool handled = false;
-    Platform::guarded([&] {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-                m_downloadPressed = true;
-                handled = true;
-            }
-            break;
-        case QEvent::MouseButtonRelease: {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() != Qt::LeftButton)
-                break;
-            const bool click = m_downloadPressed && m_downloadNowLabel->rect().contains(mouse->position().toPoint());
-            m_downloadPressed = false;
-            handled = true;
-            if (click)
-                DownloadNowLabelClick();
-            break;
-        }
-        default:
-            break;
-        }
-    });
-    return handled;
 }
 
 void TEasterEggsForm::DownloadNowLabelClick()

@@ -107,10 +107,10 @@ int main(int argc, char *argv[])
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     Application app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QApplication::setApplicationName(QStringLiteral("TwinGlimpse"));
+    QApplication::setOrganizationName(QLatin1String(Platform::OrganizationName));
+    QApplication::setApplicationName(QLatin1String(Platform::ApplicationName));
     QApplication::setApplicationVersion(QLatin1String(Platform::ProgramVersionText));
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.TwinGlimpse"));
+    QGuiApplication::setDesktopFileName(QLatin1String(Platform::ApplicationId));
 
     SingleInstance instance(QCoreApplication::applicationFilePath());
     if (!instance.tryBecomePrimary(SingleInstance::Listening::Later))

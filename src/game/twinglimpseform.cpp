@@ -18,6 +18,7 @@
 #include "platform/placement.h"
 #include "highscore/scoreentry.h"
 #include "platform/timer.h"
+#include "platform/version.h"
 
 #include <QAccessible>
 #include <QMenuBar>
@@ -35,11 +36,6 @@ using Platform::StatusBar;
 
 namespace {
 
-constexpr int ClientWidth = 468;
-constexpr int ClientHeight = 369;
-// Practice hides the time bar (15) and the status bar (19).
-constexpr int PracticeClientHeight = ClientHeight - 34;
-constexpr int BorderWidth = 5;
 constexpr int CardTimerDesignInterval = 1500;
 constexpr int GameTimerDesignInterval = 6000;
 
@@ -52,6 +48,8 @@ TTwinGlimpseForm::TTwinGlimpseForm(QWidget *parent)
     , ui(std::make_unique<Ui::TTwinGlimpseForm>())
 {
     ui->setupUi(this);
+    // The layout's board size, before the window fixes the panel's height.
+    ClientSize = ui->MainPanel->maximumSize();
     keepPicturesOffScreen();
     // A progress bar leaves out repaints of changes smaller than its chunk,
     // which would draw only every other tick of the time bar.
@@ -62,7 +60,7 @@ TTwinGlimpseForm::TTwinGlimpseForm(QWidget *parent)
     createTimers();
     createStatusPanels();
     connectCommands();
-    setClientHeight(ClientHeight);
+    setClientHeight(ClientSize.height());
     Platform::centreWindow(this);
     Platform::setMainForm(this);
     HandleFormCreate();
@@ -128,11 +126,12 @@ void TTwinGlimpseForm::connectCommands()
 
 void TTwinGlimpseForm::setClientHeight(int height)
 {
-    ui->MainPanel->setFixedSize(ClientWidth, height);
+    ui->MainPanel->setFixedSize(ClientSize.width(), height);
     dockBottomBars();
-    const int menuHeight = menuBar()->heightForWidth(ClientWidth + 2 * BorderWidth);
-    setFixedSize(ClientWidth + 2 * BorderWidth,
-                 std::max(menuHeight, menuBar()->sizeHint().height()) + height + 2 * BorderWidth);
+    const QMargins border = ui->BorderLayout->contentsMargins();
+    const int width = ClientSize.width() + border.left() + border.right();
+    const int menuHeight = std::max(menuBar()->heightForWidth(width), menuBar()->sizeHint().height());
+    setFixedSize(width, menuHeight + height + border.top() + border.bottom());
 }
 
 void TTwinGlimpseForm::dockBottomBars()
@@ -175,7 +174,7 @@ void TTwinGlimpseForm::FormDestroy()
         HighScoreForm->deleteLater();
         HighScoreForm = nullptr;
     }
-    qDeleteAll(FKaartenlijst);
+    // The cards are MainPanel's children and go with it.
     FKaartenlijst.clear();
     FPlaatjeslijst.clear();
 }
@@ -292,7 +291,9 @@ void TTwinGlimpseForm::HandleNewGame(QObject *Sender)
     }
     ui->TimeProgressBar->setVisible(!Oefenen);
     ui->StatusBar->setVisible(!Oefenen);
-    setClientHeight(Oefenen ? PracticeClientHeight : ClientHeight);
+    // Practice gives up the rows of the time bar and the status bar.
+    const int barsHeight = ui->TimeProgressBar->height() + ui->StatusBar->height();
+    setClientHeight(ClientSize.height() - (Oefenen ? barsHeight : 0));
     StartDeal();
     // After the shuffle, so that the card under the frame is the one read out.
     ResetBoardFocus();
@@ -627,5 +628,5 @@ void TTwinGlimpseForm::HandleExit(QObject *)
 
 void TTwinGlimpseForm::HandleInfo(QObject *)
 {
-    ShowAbout(this, 2001);
+    ShowAbout(this, Platform::CopyrightStartYear);
 }

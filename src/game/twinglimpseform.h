@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QSize>
 
 #include <cstdint>
 #include <memory>
@@ -88,13 +89,15 @@ private:
     void updateCardName(Platform::ImageControl *card);
 
     std::unique_ptr<Ui::TTwinGlimpseForm> ui;
+    // The board's size as the layout gives it.
+    QSize ClientSize;
     Platform::Timer *CardTimer = nullptr;
     Platform::Timer *GameTimer = nullptr;
 
     THighScoreForm *HighScoreForm = nullptr;
     HighScoreStore m_store;
     QList<Platform::ImageControl *> FPlaatjeslijst; // not owned
-    QList<Platform::ImageControl *> FKaartenlijst;  // owned
+    QList<Platform::ImageControl *> FKaartenlijst;  // not owned: MainPanel's children
     bool Ingame = false;
     std::int32_t LastCard = -1;
     Platform::ImageControl *LIMCard = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/exception.h"
 #include "highscore/highscoreform.h"
 #include "platform/registry.h"
+#include "platform/version.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -19,7 +20,9 @@ namespace {
 using namespace TopTen;
 using Platform::Registry;
 
-const QString HighScoreKey = QStringLiteral("\\Software\\Corvane\\TwinGlimpse");
+// \Software\Corvane\TwinGlimpse: the maker's and the program's names.
+const QString HighScoreKey = QStringLiteral("\\Software\\") + QLatin1String(Platform::OrganizationName)
+    + QLatin1Char('\\') + QLatin1String(Platform::ApplicationName);
 
 QString tr(const char *text)
 {

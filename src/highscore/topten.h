@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/dialogs.h"
+
 #include <QList>
 #include <QString>
 
@@ -17,7 +19,7 @@ enum Column { PointsColumn, NameColumn, LevelColumn };
 constexpr int Columns = 3;
 
 // As many UTF-16 units as the name prompt takes.
-constexpr int MaxNameLength = 255;
+constexpr int MaxNameLength = Platform::InputBoxMaxLength;
 
 // One rank: texts as the grid shows them; points and level decimal.
 struct Row

@@ -104,7 +104,7 @@ QString WidgetDialogProvider::inputBox(const QString &caption, const QString &pr
     auto *layout = new QVBoxLayout(&box);
     auto *label = new QLabel(prompt, &box);
     auto *edit = new QLineEdit(defaultText, &box);
-    edit->setMaxLength(255);
+    edit->setMaxLength(InputBoxMaxLength);
     edit->setMinimumWidth(260);
     label->setBuddy(edit);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);

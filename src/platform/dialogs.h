@@ -8,6 +8,9 @@ class QWidget;
 
 namespace Platform {
 
+// The most UTF-16 units the input box's edit takes.
+inline constexpr int InputBoxMaxLength = 255;
+
 // Every modal box of the program goes through this seam, so that tests can
 // record what would be shown instead of blocking on a nested event loop.
 class DialogProvider
@@ -18,7 +21,7 @@ public:
     // Modal information box with one OK button.
     virtual void information(const QString &text) = 0;
     // One-line input box centred on the screen; returns the edited text on OK
-    // and the default on cancel or close. The edit takes at most 255 characters.
+    // and the default on cancel or close. The edit takes at most InputBoxMaxLength units.
     virtual QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText) = 0;
     // The program's default error box.
     virtual void error(const QString &message) = 0;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "platform/imagecontrol.h"
 
+#include "platform/clickfilter.h"
 #include "platform/exception.h"
 #include "platform/guard.h"
 #include "platform/jpeg.h"
 
 #include <QAccessibleWidget>
 #include <QMetaMethod>
-#include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmapCache>
@@ -73,6 +73,7 @@ ImageControl::ImageControl(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(ClickFilter::of(this), &ClickFilter::clicked, this, [this] { Q_EMIT clicked(this); });
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(accessibleFactory);
         return true;
@@ -165,7 +166,8 @@ void ImageControl::setStretch(bool stretch)
 
 QSize ImageControl::sizeHint() const
 {
-    return m_picture.isNull() ? QSize(105, 105) : m_picture.size();
+    // An empty control has no size of its own; its layout gives it one.
+    return m_picture.isNull() ? QWidget::sizeHint() : m_picture.size();
 }
 
 QPixmap scaledForRatio(const QPixmap &picture, const QSize &size, qreal ratio)
@@ -202,19 +204,6 @@ void ImageControl::paintEvent(QPaintEvent *)
     // image or pixmap of a render() or grab(), each with its own ratio.
     const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
     painter.drawPixmap(0, 0, scaledForRatio(pictureForRatio(ratio), size(), ratio));
-}
-
-void ImageControl::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-}
-
-void ImageControl::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
-        Q_EMIT clicked(this);
 }
 
 } // namespace Platform

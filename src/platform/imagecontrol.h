@@ -53,8 +53,6 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QPixmap pictureForRatio(qreal ratio);
@@ -68,7 +66,6 @@ private:
     QPixmap m_sharper;
     QSize m_sharperFor;
     bool m_stretch = false;
-    bool m_pressed = false;
     int m_tag = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/exception.h"
 #include "platform/regformat.h"
 #include "platform/storefile.h"
+#include "platform/version.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -369,8 +370,8 @@ QString Registry::setAside(int *error)
 
 QString Registry::fileName()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Corvane/TwinGlimpse.reg");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+        + QLatin1String(OrganizationName) + QLatin1Char('/') + QLatin1String(ApplicationName) + QLatin1String(".reg");
 }
 
 QString Registry::lockFileName()

@@ -79,8 +79,9 @@ public:
     // saw a store that someone changed in between.
     QByteArray snapshot() const;
 
-    // The export file that stands in for the registry: Corvane/TwinGlimpse.reg
-    // under $XDG_CONFIG_HOME (~/.config), looked up at the first OpenKey.
+    // The export file that stands in for the registry: Organisation/Application.reg
+    // (Corvane/TwinGlimpse.reg) under $XDG_CONFIG_HOME (~/.config), looked up
+    // at the first OpenKey.
     static QString fileName();
     static QString lockFileName();
 

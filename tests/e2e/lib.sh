@@ -7,6 +7,8 @@
 
 set -u
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+
 E2E_EXE=
 E2E_WORK=
 E2E_PIDS=()
@@ -79,61 +81,12 @@ e2e_cleanup()
 
 e2e_gone() { ! kill -0 "$1" 2>/dev/null; }
 
-# Starts Xvfb on a display number it picks itself, so tests can run side by
-# side. Servers started with -displayfd leave no lock file, and one that
-# probes a display in use can remove that server's socket file; so the
-# choice is made under a lock shared by all runs, and the server on the
-# chosen display must be this one. -noreset: a server that resets whenever
-# its last client leaves (a polling xprop, xdotool) refuses a window manager
-# or the game that connects during the reset.
+# Starts Xvfb (screen $1, default 1280x1024x24) on a display number it
+# picks itself, so tests can run side by side.
 e2e_start_xvfb()
 {
-    local attempt
-    for attempt in 1 2 3; do
-        e2e_try_xvfb && return 0
-        e2e_log "# Xvfb attempt $attempt failed:"
-        cat "$E2E_WORK/xvfb.log"
-    done
-    e2e_fail "Xvfb did not start"
-}
-
-e2e_try_xvfb()
-{
-    local fdfile=$E2E_WORK/display lock pid display ok=1
-    : >"$fdfile"
-    exec {lock}>"${TMPDIR:-/tmp}/twinglimpse-e2e-display.lock"
-    flock -w "$E2E_WAIT" "$lock" || { exec {lock}>&-; return 1; }
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" {lock}>&- >"$E2E_WORK/xvfb.log" 2>&1 &
-    pid=$!
-    E2E_PIDS+=("$pid")
-    e2e_wait_for "$E2E_WAIT" test -s "$fdfile" || ok=0
-    display=$(tr -d '\n' <"$fdfile")
-    if ((ok)) && e2e_owns_display "$pid" "$display"; then
-        export DISPLAY=:$display
-        timeout "$E2E_WAIT" xdotool getdisplaygeometry >/dev/null || ok=0
-    else
-        ok=0
-    fi
-    exec {lock}>&-
-    ((ok)) && return 0
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    unset 'E2E_PIDS[-1]'
-    return 1
-}
-
-# Succeeds when process $1 is alive and listens on X display $2's sockets.
-e2e_owns_display()
-{
-    local pid=$1 display=$2 inode fd
-    [[ $display =~ ^[0-9]+$ ]] && kill -0 "$pid" 2>/dev/null || return 1
-    for inode in $(awk -v a="@/tmp/.X11-unix/X$display" -v p="/tmp/.X11-unix/X$display" \
-                       '$8 == a || $8 == p {print $7}' /proc/net/unix); do
-        for fd in /proc/"$pid"/fd/*; do
-            [[ $(readlink "$fd") == "socket:[$inode]" ]] && return 0
-        done
-    done
-    return 1
+    TG_XVFB_WAIT=$E2E_WAIT tg_start_xvfb "$E2E_WORK" "$@" || e2e_fail "Xvfb did not start"
+    E2E_PIDS+=("$TG_XVFB_PID")
 }
 
 # Starts openbox; skips the test (exit code 77) where it is not installed. A
@@ -293,15 +246,7 @@ e2e_top_window()
 
 # e2e_wait_for SECONDS command...: waits until the command succeeds, for at
 # most SECONDS.
-e2e_wait_for()
-{
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.05
-    done
-}
+e2e_wait_for() { tg_wait_for "$@"; }
 
 # Starts "$1" (default: the executable under test) in the foreground, where it
 # must find the running instance and end within 2 seconds (E2E_WAIT where

@@ -15,7 +15,13 @@ class FakeDialogs : public Platform::DialogProvider
 {
 public:
     FakeDialogs() { Platform::setDialogProvider(this); }
-    ~FakeDialogs() override { Platform::setDialogProvider(nullptr); }
+    // Only its own seam: a fixture that failed half-way may leave one behind
+    // that goes after the next one is installed.
+    ~FakeDialogs() override
+    {
+        if (&Platform::dialogs() == this)
+            Platform::setDialogProvider(nullptr);
+    }
     FakeDialogs(const FakeDialogs &) = delete;
     FakeDialogs &operator=(const FakeDialogs &) = delete;
 
