@@ -34,12 +34,15 @@ TG_PACKAGE_PACKAGES=(
 )
 
 # What the tests add: a headless X server, input and window tools, screenshots,
+# a second window manager (xfwm4, which reads its settings through xfconf), a
+# Wayland compositor with Qt's Wayland platform, xrandr for two monitors,
 # a private session bus with the accessibility bus and its Python binding,
 # clang with its fuzzing runtime, the validators of the installed files, and
 # unshare, setpriv and mount for stores that cannot be written although the
 # tests run as root.
 TG_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick openbox
+    xfwm4 xfconf wmctrl x11-xserver-utils weston qt6-wayland
     dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
     clang libclang-rt-14-dev
     procps util-linux mount

@@ -67,6 +67,8 @@ private:
     void ShuffleCards();
     void StartDeal();
     void HandleCardClick(QObject *Sender);
+    // Shows one of the game's messages; false when the program is ending.
+    bool Message(const QString &text);
 
     // Keyboard play and what assistive technology reads of the board.
     void HandleBoardKey(int key, bool autoRepeat);
@@ -94,7 +96,5 @@ private:
     std::int32_t Punten = 100;
     std::uint16_t Procentmore = 0;
     bool Oefenen = false;
-    // Set once the window has closed: the program is ending.
-    bool m_closing = false;
     BoardFocusFrame *FocusFrame = nullptr;
 };

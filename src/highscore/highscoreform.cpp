@@ -3,6 +3,7 @@
 
 #include "ui_highscoreform.h"
 
+#include "platform/windowtraits.h"
 #include "platform/placement.h"
 #include "highscore/topten.h"
 
@@ -66,6 +67,11 @@ THighScoreForm::THighScoreForm(QWidget *mainForm)
         }
     }
 
+    setFixedSize(size());
+    Platform::refuseMaximise(this);
+    // Slightly see-through where the platform can do it, without warnings elsewhere.
+    if (!Platform::windowOpacitySupported())
+        setWindowOpacity(1.0);
     connect(ui->CloseButton, &QPushButton::clicked, this, &THighScoreForm::HandleClose);
 }
 

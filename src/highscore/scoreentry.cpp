@@ -36,8 +36,7 @@ int TopTenRow(const QStringList &pointsColumn, int score)
     return found;
 }
 
-void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &levelText,
-                const std::function<bool()> &programEnding)
+void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &levelText)
 {
     const int score = StrToInt(pointsText);
     QStringList points;
@@ -63,13 +62,13 @@ void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &
 
     const QString caption = QCoreApplication::translate("CheckScore", "Je komt op plaats %1 in de Top 10").arg(IntToStr(row + 1));
     const QString prompt = QCoreApplication::translate("CheckScore", "Geef je voornaam");
-    const QString name = limitedName(Platform::dialogs().inputBox(caption, prompt, QString()));
-    if (programEnding && programEnding()) {
+    QString answer;
+    if (!Platform::showBox([&] { answer = Platform::dialogs().inputBox(caption, prompt, QString()); })) {
         for (int i = row; i < Ranks; ++i) {
             for (int col = 0; col < Columns; ++col)
                 form.setCell(col, i, before[i - row][col]);
         }
         return;
     }
-    form.setCell(NameColumn, row, Trim(name));
+    form.setCell(NameColumn, row, Trim(limitedName(answer)));
 }
