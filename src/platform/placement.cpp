@@ -74,6 +74,11 @@ public:
         case QEvent::Resize:
             if (m_overGiven && !m_over)
                 break;
+            // Stretched beyond its size by the platform for a moment (a
+            // maximise being undone): placing it now would also shrink it
+            // before the platform lets it.
+            if (m_window->width() > m_window->maximumWidth() || m_window->height() > m_window->maximumHeight())
+                break;
             if (const QMargins now = frameMargins(m_window); now != m_margins) {
                 m_margins = now;
                 m_place = place(m_window, m_over, m_screenOf);

@@ -3,7 +3,9 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace Platform {
 
@@ -11,29 +13,79 @@ namespace {
 
 constexpr Qt::WindowStates Stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
 
+// Undoes a maximise or full screen of a fixed window. A Wayland compositor
+// ends the program when a window it has maximised draws a frame of another
+// size than it gave: so the size limits are lifted the moment the window
+// asks to be stretched (before the compositor answers), the stretched state
+// is left as soon as it has been reached, and the limits come back once the
+// window is back to normal.
 class StretchUndo : public QObject
 {
 public:
-    explicit StretchUndo(QWidget *window)
-        : QObject(window)
-        , m_window(window)
+    explicit StretchUndo(QWidget *widget)
+        : QObject(widget)
+        , m_widget(widget)
     {
-        window->installEventFilter(this);
+        widget->installEventFilter(this);
+        hook();
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // At once, not later: a Wayland compositor ends the program at the
-        // first frame drawn at the fixed size while it holds the window
-        // maximised, so the request to leave that state must go out first.
-        if (watched == m_window && event->type() == QEvent::WindowStateChange
-            && (m_window->windowState() & Stretched))
-            m_window->setWindowState(m_window->windowState() & ~Stretched);
+        if (watched == m_widget) {
+            // The native window exists once the widget is being shown.
+            if (event->type() == QEvent::Show)
+                hook();
+        } else if (watched == m_window && event->type() == QEvent::WindowStateChange) {
+            const Qt::WindowStates states = m_window->windowStates();
+            if (states & Stretched) {
+                lift();
+                m_window->setWindowStates(states & ~Stretched);
+            } else if (m_lifted && event->spontaneous()) {
+                restore();
+            }
+        }
         return false;
     }
 
 private:
-    QWidget *m_window;
+    void hook()
+    {
+        QWindow *window = m_widget->windowHandle();
+        if (!window || window == m_window)
+            return;
+        if (m_window)
+            m_window->removeEventFilter(this);
+        disconnect(m_stateConnection);
+        m_window = window;
+        window->installEventFilter(this);
+        // Emitted as the window asks for the state, before any answer.
+        m_stateConnection = connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+            if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen)
+                lift();
+        });
+    }
+
+    void lift()
+    {
+        if (m_lifted || !m_window)
+            return;
+        m_lifted = true;
+        m_window->setMinimumSize(QSize(0, 0));
+        m_window->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    }
+
+    void restore()
+    {
+        m_lifted = false;
+        m_window->setMinimumSize(m_widget->minimumSize());
+        m_window->setMaximumSize(m_widget->maximumSize());
+    }
+
+    QWidget *m_widget;
+    QPointer<QWindow> m_window;
+    QMetaObject::Connection m_stateConnection;
+    bool m_lifted = false;
 };
 
 } // namespace
