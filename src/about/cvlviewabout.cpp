@@ -392,13 +392,13 @@ void ShowAbout(QWidget *mainForm, int StartYear)
     frmAbout->FillInfo(Platform::applicationTitle(), StartYear);
 
     frmAbout->setAlphaBlendValue(0);
+    // On the monitor the game is on, placed before the native window exists.
+    Platform::centreOnScreenOf(frmAbout.get(), mainForm);
     if (mainForm) {
         // Kept above the game by compositors that know nothing of staying on top.
         frmAbout->winId();
         frmAbout->windowHandle()->setTransientParent(mainForm->windowHandle());
     }
-    // On the monitor the game is on.
-    Platform::centreOnScreenOf(frmAbout.get(), mainForm);
     frmAbout->show();
     frmAbout->raise();
     frmAbout->activateWindow();

@@ -73,7 +73,11 @@ e2e_check "a maximise forced on the main window is undone" undone "$main" "$size
 e2e_check "a full screen forced on the main window is undone" undone "$main" "$size" fullscreen
 
 # On the right monitor, the About box opens centred there.
-xdotool windowmove --sync "$main" 1500 200 2>/dev/null || xdotool windowmove "$main" 1500 200
+# The window manager may still be putting it back from full screen: the
+# move is made until it holds.
+at() { xwininfo -id "$main" | awk '/Absolute upper-left X:/ {x = $NF} END {exit !(x >= 1280)}'; }
+move_right() { xdotool windowmove "$main" 1500 200; sleep 0.3; at; }
+e2e_wait_for 10 move_right || e2e_fail "the main window cannot be moved to the right monitor"
 xdotool windowfocus --sync "$main"
 xdotool key alt+i
 e2e_wait_for 10 e2e_has_window '^About$' || e2e_fail "the About box does not open"
