@@ -138,14 +138,17 @@ e2e_owns_display()
     return 1
 }
 
-# Splits the X screen into two monitors side by side, the left one primary,
-# as xrandr describes a desktop on two monitors. Before e2e_start_wm.
+# Splits the X screen into two monitors side by side, named left and right,
+# as xrandr describes a desktop on two monitors; $1 names the primary one
+# (default: left). Before e2e_start_wm.
 e2e_two_monitors()
 {
-    local w h
+    local w h size left=left right=right
     read -r w h <<<"$(xdotool getdisplaygeometry)"
-    xrandr --setmonitor '*left' "$((w / 2))/$((w / 2 * 254 / 960))x$h/$((h * 254 / 960))+0+0" screen >/dev/null &&
-        xrandr --setmonitor right "$((w / 2))/$((w / 2 * 254 / 960))x$h/$((h * 254 / 960))+$((w / 2))+0" none >/dev/null ||
+    size="$((w / 2))/$((w / 2 * 254 / 960))x$h/$((h * 254 / 960))"
+    [[ ${1:-left} == left ]] && left='*left' || right='*right'
+    xrandr --setmonitor "$left" "$size+0+0" screen >/dev/null &&
+        xrandr --setmonitor "$right" "$size+$((w / 2))+0" none >/dev/null ||
         e2e_fail "xrandr cannot split the screen into two monitors"
 }
 

@@ -14,7 +14,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init "$@"
 E2E_SCREEN=2560x1024
 e2e_start_xvfb
-e2e_two_monitors
+# The main window starts on the primary monitor and is moved to the other.
+# xfwm4 lets no window be moved from the left monitor onto the right one, so
+# there the right one is primary.
+if [[ $E2E_WM == xfwm4 ]]; then
+    primary=right other_x=0 target_x=300
+else
+    primary=left other_x=1280 target_x=1500
+fi
+e2e_two_monitors "$primary"
 e2e_start_wm
 
 allowed() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS; }
@@ -47,11 +55,11 @@ outer() {
         /^  Width:/ {w = $NF} /^  Height:/ {h = $NF}
         END {print x - l, y - t, w + l + r, h + t + b}'
 }
-# Window $1 stands centred on the right monitor (x from 1280 to 2560).
-centred_on_right() {
+# Window $1 stands centred on the monitor that is not primary.
+centred_on_other() {
     local x y w h
     read -r x y w h <<<"$(outer "$1")"
-    ((x == 1280 + (1280 - w) / 2 && y == (1024 - h) / 2))
+    ((x == other_x + (1280 - w) / 2 && y == (1024 - h) / 2))
 }
 # Window $1 keeps size $2 and state $3 after a request through wmctrl -b.
 undone() {
@@ -72,19 +80,19 @@ e2e_check "the main window offers no maximise" offers_none "$main" MAXIMIZE_HORZ
 e2e_check "a maximise forced on the main window is undone" undone "$main" "$size" maximized_vert,maximized_horz
 e2e_check "a full screen forced on the main window is undone" undone "$main" "$size" fullscreen
 
-# On the right monitor, the About box opens centred there.
-# The window manager may still be putting it back from full screen: the
-# move is made until it holds.
-at() { xwininfo -id "$main" | awk '/Absolute upper-left X:/ {x = $NF} END {exit !(x >= 1280)}'; }
-move_right() { xdotool windowmove "$main" 1500 200; sleep 0.3; at; }
-e2e_wait_for 10 move_right || e2e_fail "the main window cannot be moved to the right monitor"
+# On the other monitor, the About box opens centred there. Asked of the
+# window manager, which may still be putting the window back from full
+# screen: the move is made until it holds.
+on_other() { xwininfo -id "$main" | awk -v lo="$other_x" '/Absolute upper-left X:/ {x = $NF} END {exit !(x >= lo && x < lo + 1280)}'; }
+move_over() { wmctrl -i -r "$main" -e "0,$target_x,200,-1,-1"; sleep 0.3; on_other; }
+e2e_wait_for 10 move_over || e2e_fail "the main window cannot be moved to the other monitor"
 xdotool windowfocus --sync "$main"
 xdotool key alt+i
 e2e_wait_for 10 e2e_has_window '^About$' || e2e_fail "the About box does not open"
 about=$(e2e_window_named '^About$')
-e2e_wait_for 5 centred_on_right "$about" || e2e_log "# About box at $(outer "$about")"
-e2e_check "the About box opens centred on the main window's monitor" centred_on_right "$about"
-e2e_screenshot about-right
+e2e_wait_for 5 centred_on_other "$about" || e2e_log "# About box at $(outer "$about")"
+e2e_check "the About box opens centred on the main window's monitor" centred_on_other "$about"
+e2e_screenshot about-other-monitor
 # Openbox offers minimise for every dialog, whatever the dialog asks for.
 if [[ $E2E_WM == openbox ]]; then
     e2e_check "the About box offers no maximise" offers_none "$about" MAXIMIZE_HORZ MAXIMIZE_VERT
