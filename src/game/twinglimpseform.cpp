@@ -393,8 +393,7 @@ void TTwinGlimpseForm::ChangeEventExecute()
     bar->setPanelText(PointsPanel, IntToStr(Punten));
     bar->setPanelText(LevelPanel, IntToStr(Level));
     if (GameOver && !Ingame) {
-        CheckScoreExecute(this);
-        if (Platform::programEnding())
+        if (!Platform::showBox([this] { CheckScoreExecute(this); }))
             return;
         HandleViewHighscore(nullptr);
     }

@@ -104,25 +104,25 @@ fi
 about_size=$(e2e_size "$about")
 e2e_check "a full screen forced on the About box is undone" undone "$about" "$about_size" fullscreen
 
-# Minimised anyway (openbox minimises the main window with it), it comes back
-# when the main window is activated, as a task bar does, or the program is
-# started again.
+# Minimised anyway (openbox minimises the main window with it; xfwm4 mostly
+# refuses), it comes back when the main window is activated, as a task bar
+# does, or the program is started again.
 minimised() { map_state_is "$about" IsUnMapped; }
-xdotool windowminimize "$about"
-if e2e_wait_for 2 minimised; then
-    xdotool windowactivate "$main"
-    e2e_check "activating the main window brings the minimised About box back" \
-        e2e_wait_for 5 map_state_is "$about" IsViewable
-    e2e_check "... with the keyboard" e2e_wait_for 5 is_active "$about"
+activate_main() { xdotool windowactivate "$main"; }
+bring_back() {
+    local what=$1
+    shift
     xdotool windowminimize "$about"
-    e2e_wait_for 5 minimised || e2e_fail "the About box cannot be minimised a second time"
-    e2e_start_again
-    e2e_check "a second start brings the minimised About box back" \
-        e2e_wait_for 5 map_state_is "$about" IsViewable
-    e2e_check "... with the keyboard" e2e_wait_for 5 is_active "$about"
-else
-    e2e_check "the window manager does not minimise the About box" map_state_is "$about" IsViewable
-fi
+    if e2e_wait_for 2 minimised; then
+        "$@"
+        e2e_check "$what brings the minimised About box back" e2e_wait_for 5 map_state_is "$about" IsViewable
+        e2e_check "... with the keyboard" e2e_wait_for 5 is_active "$about"
+    else
+        e2e_check "the window manager does not minimise the About box" map_state_is "$about" IsViewable
+    fi
+}
+bring_back "activating the main window" activate_main
+bring_back "a second start" e2e_start_again
 xdotool key Return
 e2e_wait_for 10 eval '! e2e_has_window "^About\$"' || e2e_fail "Return does not close the About box"
 
