@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -11,14 +12,22 @@ namespace Platform {
 
 namespace {
 
+bool onWayland()
+{
+    static const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return wayland;
+}
+
 constexpr Qt::WindowStates Stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
+// The latest a stretch is undone when no frame is drawn before.
+constexpr int UndoLatestMs = 250;
 
 // Undoes a maximise or full screen of a fixed window. A Wayland compositor
 // ends the program when a window it has maximised draws a frame of another
-// size than it gave: so the size limits are lifted the moment the window
+// size than it gave: there the size limits are lifted the moment the window
 // asks to be stretched (before the compositor answers), the stretched state
-// is left as soon as it has been reached, and the limits come back once the
-// window is back to normal.
+// is left once it has been reached and drawn, and the limits come back once
+// the window is back at its own size.
 class StretchUndo : public QObject
 {
 public:
@@ -36,14 +45,27 @@ public:
             // The native window exists once the widget is being shown.
             if (event->type() == QEvent::Show)
                 hook();
-        } else if (watched == m_window && event->type() == QEvent::WindowStateChange) {
-            const Qt::WindowStates states = m_window->windowStates();
-            if (states & Stretched) {
+            // A compositor takes a request to leave the state only once a
+            // frame in it has been shown: the request follows the first
+            // frame drawn at the stretched size.
+            else if (event->type() == QEvent::Paint && m_undoPending)
+                QTimer::singleShot(0, this, [this] { undo(); });
+        } else if (watched == m_window && event->type() == QEvent::WindowStateChange
+                   && (m_window->windowStates() & Stretched)) {
+            if (!onWayland()) {
+                // A window manager stretches the window itself and puts it
+                // back as it was when asked at once.
+                m_window->setWindowStates(m_window->windowStates() & ~Stretched);
+            } else {
                 lift();
-                m_window->setWindowStates(states & ~Stretched);
-            } else if (m_lifted && event->spontaneous()) {
-                restore();
+                m_undoPending = true;
+                // Should nothing be drawn, all the same.
+                QTimer::singleShot(UndoLatestMs, this, [this] { undo(); });
             }
+        } else if (watched == m_window && event->type() == QEvent::Resize && m_lifted
+                   && !(m_window->windowStates() & Stretched) && m_window->size() == m_widget->maximumSize()) {
+            // Back at its own size: the platform has let go of the stretch.
+            restore();
         }
         return false;
     }
@@ -61,9 +83,17 @@ private:
         window->installEventFilter(this);
         // Emitted as the window asks for the state, before any answer.
         m_stateConnection = connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-            if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen)
+            if (onWayland() && (state == Qt::WindowMaximized || state == Qt::WindowFullScreen))
                 lift();
         });
+    }
+
+    void undo()
+    {
+        if (!m_undoPending || !m_window)
+            return;
+        m_undoPending = false;
+        m_window->setWindowStates(m_window->windowStates() & ~Stretched);
     }
 
     void lift()
@@ -86,6 +116,7 @@ private:
     QPointer<QWindow> m_window;
     QMetaObject::Connection m_stateConnection;
     bool m_lifted = false;
+    bool m_undoPending = false;
 };
 
 } // namespace
@@ -103,8 +134,7 @@ void refuseMaximise(QWidget *window)
 bool windowOpacitySupported()
 {
     // Wayland has no window opacity for clients to set; each try only warns.
-    static const bool supported = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    return supported;
+    return !onWayland();
 }
 
 } // namespace Platform

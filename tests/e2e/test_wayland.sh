@@ -69,8 +69,8 @@ QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tg-wayland WAYLAND_DEBUG=1 timeout 120 "
 rc=$?
 check "the windows outlive a maximise asked by the main window and the About box" test "$rc" -eq 0
 
-# The toplevel object of the window titled $1, as the client names it.
-toplevel() { sed -n "s/.*-> \(xdg_toplevel@[0-9]*\)\.set_title(\"$1\").*/\1/p" "$work/probe.log" | tail -n1; }
+# The toplevel object of the first window titled $1, as the client names it.
+toplevel() { sed -n "s/.*-> \(xdg_toplevel@[0-9]*\)\.set_title(\"$1\").*/\1/p" "$work/probe.log" | head -n1; }
 main=$(toplevel 'Twin Glimpse')
 check "the main window is a toplevel" test -n "$main"
 # The first minimum size each toplevel sends is the maximum it sends next
@@ -87,6 +87,16 @@ fixed_sizes() {
         END { exit !(seen && !bad) }' "$work/probe.log"
 }
 check "every window asks for equal minimum and maximum sizes" fixed_sizes
+# The window titled $1 ends at the size it first had: a maximise was undone.
+back_to_size() {
+    local surface sizes
+    surface=$(sed -n "s/.*-> \(xdg_surface@[0-9]*\)\.get_toplevel(new id $(toplevel "$1")).*/\1/p" "$work/probe.log" | head -n1)
+    sizes=$(sed -n "s/.*-> $surface\.set_window_geometry(\(.*\))/\1/p" "$work/probe.log")
+    [[ -n $sizes && $(head -n1 <<<"$sizes") == "$(tail -n1 <<<"$sizes")" ]] ||
+        { echo "# sizes of $1: $(tr '\n' ' ' <<<"$sizes")"; return 1; }
+}
+check "the main window is back at its size after the maximise" back_to_size 'Twin Glimpse'
+check "the About box is back at its size after the maximise" back_to_size About
 has_parent() {
     local child
     child=$(toplevel "$1")

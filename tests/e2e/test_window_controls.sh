@@ -61,13 +61,19 @@ centred_on_other() {
     read -r x y w h <<<"$(outer "$1")"
     ((x == other_x + (1280 - w) / 2 && y == (1024 - h) / 2))
 }
-# Window $1 keeps size $2 and state $3 after a request through wmctrl -b.
+# Window $1 comes back to size $2 and a normal state after a request through
+# wmctrl -b to add state $3, and the game lives on.
+normal_at() {
+    [[ $(e2e_size "$1") == "$2" ]] && kill -0 "$pid" &&
+        ! xprop -id "$1" _NET_WM_STATE | grep -q -e MAXIMIZED -e FULLSCREEN
+}
 undone() {
     local window=$1 size=$2
     wmctrl -i -r "$window" -b "add,$3"
+    # Time for the window manager to act on the request before the check.
     sleep 1
-    [[ $(e2e_size "$window") == "$size" ]] && kill -0 "$pid" &&
-        ! xprop -id "$window" _NET_WM_STATE | grep -q -e MAXIMIZED -e FULLSCREEN
+    e2e_wait_for 5 normal_at "$window" "$size" ||
+        { e2e_log "# $(e2e_size "$window"), $(xprop -id "$window" _NET_WM_STATE)"; return 1; }
 }
 
 e2e_start_main

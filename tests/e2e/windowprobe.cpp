@@ -2,13 +2,14 @@
 // The game's windows on the platform QT_QPA_PLATFORM names, driven as a
 // compositor's user would where a test has no input devices: the main window
 // and the About box are asked to maximise, as Qt's own title bar asks when
-// its button is clicked, then the Top 10 window opens from the menu and the
-// game's window closes. Exits with 0 once it got through all of it;
+// its button is clicked, then the Top 10 window opens from the menu, a
+// message box and the name prompt follow, and the game's window closes. Exits with 0 once it got through all of it;
 // --platform-check only loads the platform.
 #include "about/cvlviewabout.h"
 #include "game/twinglimpseform.h"
 #include "highscore/highscoreform.h"
 #include "platform/application.h"
+#include "platform/dialogs.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -79,6 +80,20 @@ int main(int argc, char *argv[])
                 if (THighScoreForm *topTen = shownWindow<THighScoreForm>())
                     topTen->HandleClose();
                 break;
+            case 6:
+                next();
+                Platform::dialogs().information(QStringLiteral("Je gaat nu naar niveau 2"));
+                return;
+            case 7:
+            case 9:
+                if (QWidget *box = QApplication::activeModalWidget())
+                    box->close();
+                break;
+            case 8:
+                next();
+                Platform::dialogs().inputBox(QStringLiteral("Je komt op plaats 1 in de Top 10"),
+                                             QStringLiteral("Geef je voornaam"), QString());
+                return;
             default:
                 form.close();
                 return;
@@ -87,5 +102,5 @@ int main(int argc, char *argv[])
         });
     };
     next();
-    return QApplication::exec() == 0 && step > 6 ? 0 : 1;
+    return QApplication::exec() == 0 && step > 10 ? 0 : 1;
 }
