@@ -286,6 +286,19 @@ e2e_size()
     xwininfo -id "$1" | awk '/^  Width:/ {w = $2} /^  Height:/ {h = $2} END {print w "x" h}'
 }
 
+# "LEFT TOP WIDTH HEIGHT" of window $1 with the frame the window manager put
+# around it.
+e2e_outer()
+{
+    local l=0 r=0 t=0 b=0 extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+    [[ -n $extents ]] && IFS=, read -r l r t b <<<"$extents"
+    xwininfo -id "$1" | awk -v l="$l" -v r="$r" -v t="$t" -v b="$b" '
+        /Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
+        /^  Width:/ {w = $NF} /^  Height:/ {h = $NF}
+        END {print x - l, y - t, w + l + r, h + t + b}'
+}
+
 # IsViewable, IsUnMapped or IsUnviewable.
 e2e_map_state()
 {

@@ -45,20 +45,10 @@ asks_no_minimise() {
 }
 map_state_is() { [[ $(e2e_map_state "$1") == "$2" ]]; }
 is_active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$(($1))" ]]; }
-# "LEFT TOP WIDTH HEIGHT" of window $1 with its frame.
-outer() {
-    local l=0 r=0 t=0 b=0 extents
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
-    [[ -n $extents ]] && IFS=, read -r l r t b <<<"$extents"
-    xwininfo -id "$1" | awk -v l="$l" -v r="$r" -v t="$t" -v b="$b" '
-        /Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
-        /^  Width:/ {w = $NF} /^  Height:/ {h = $NF}
-        END {print x - l, y - t, w + l + r, h + t + b}'
-}
 # Window $1 stands centred on the monitor that is not primary.
 centred_on_other() {
     local x y w h
-    read -r x y w h <<<"$(outer "$1")"
+    read -r x y w h <<<"$(e2e_outer "$1")"
     ((x == other_x + (1280 - w) / 2 && y == (1024 - h) / 2))
 }
 # Window $1 comes back to size $2 and a normal state after a request through
@@ -96,7 +86,7 @@ xdotool windowfocus --sync "$main"
 xdotool key alt+i
 e2e_wait_for 10 e2e_has_window '^About$' || e2e_fail "the About box does not open"
 about=$(e2e_window_named '^About$')
-e2e_wait_for 5 centred_on_other "$about" || e2e_log "# About box at $(outer "$about")"
+e2e_wait_for 5 centred_on_other "$about" || e2e_log "# About box at $(e2e_outer "$about")"
 e2e_check "the About box opens centred on the main window's monitor" centred_on_other "$about"
 e2e_screenshot about-other-monitor
 # Openbox offers minimise for every dialog, whatever the dialog asks for.
