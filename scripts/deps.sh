@@ -37,6 +37,7 @@ TG_PACKAGE_PACKAGES=(
 # a second window manager (xfwm4, which reads its settings through xfconf), a
 # Wayland compositor with Qt's Wayland platform, xrandr for two monitors,
 # a private session bus with the accessibility bus and its Python binding,
+# the screen reader whose speech the tests check,
 # clang with its fuzzing runtime, the validators of the installed files, and
 # unshare, setpriv and mount for stores that cannot be written although the
 # tests run as root.
@@ -44,6 +45,7 @@ TG_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick openbox
     xfwm4 xfconf wmctrl x11-xserver-utils weston qt6-wayland
     dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
+    orca speech-dispatcher python3-pyatspi
     clang libclang-rt-14-dev
     procps util-linux mount
     desktop-file-utils appstream binutils gzip groff-base
