@@ -20,7 +20,7 @@ bool onWayland()
 
 constexpr Qt::WindowStates Stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
 // The latest a stretch is undone when no frame is drawn before.
-constexpr int UndoLatestMs = 250;
+constexpr int UndoLatestMs = 1000;
 
 // Undoes a maximise or full screen of a fixed window. A Wayland compositor
 // ends the program when a window it has maximised draws a frame of another
