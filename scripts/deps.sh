@@ -34,6 +34,8 @@ TG_PACKAGE_PACKAGES=(
 )
 
 # What the tests add: a headless X server, input and window tools, screenshots,
+# a second window manager (xfwm4, which reads its settings through xfconf), a
+# Wayland compositor with Qt's Wayland platform, xrandr for two monitors,
 # a private session bus with the accessibility bus and its Python binding,
 # the screen reader whose speech the tests check,
 # clang with its fuzzing runtime, the validators of the installed files, and
@@ -41,6 +43,7 @@ TG_PACKAGE_PACKAGES=(
 # tests run as root.
 TG_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick openbox
+    xfwm4 xfconf wmctrl x11-xserver-utils weston qt6-wayland
     dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
     orca speech-dispatcher python3-pyatspi
     clang libclang-rt-14-dev

@@ -10,6 +10,7 @@
 #include "about/cvlvieweastereggs.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
+#include "platform/windowtraits.h"
 #include "about/formlayout.h"
 #include "platform/guard.h"
 #include "platform/placement.h"
@@ -55,6 +56,8 @@ public:
         if (!m_form)
             return;
         m_form->setEnabled(true);
+        if (Platform::programEnding())
+            return;
         // Windows hands the activation back to the main window when the
         // dialog goes; X11 without a window manager leaves it nowhere.
         if (!QApplication::activeWindow())
@@ -88,6 +91,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
+    Platform::refuseMaximise(this);
     m_aboutPanel = ui->AboutPanel;
 
     ui->lblSite->setText(AboutSettings::SiteCaption());
@@ -124,12 +128,18 @@ void TfrmAbout::setModalResult(int result)
 void TfrmAbout::setAlphaBlendValue(int value)
 {
     m_alphaBlendValue = std::clamp(value, Transparent, Opaque);
-    setWindowOpacity(qreal(m_alphaBlendValue) / Opaque);
+    if (Platform::windowOpacitySupported())
+        setWindowOpacity(qreal(m_alphaBlendValue) / Opaque);
 }
 
 void TfrmAbout::Fade(int target)
 {
     target = std::clamp(target, Transparent, Opaque);
+    // Nothing to see where the platform can't fade a window.
+    if (!Platform::windowOpacitySupported()) {
+        setAlphaBlendValue(target);
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
     while (m_alphaBlendValue != target) {
@@ -171,8 +181,9 @@ void TfrmAbout::WaitForDismissal()
 void TfrmAbout::closeEvent(QCloseEvent *event)
 {
     // The close box and Alt+F4 end the wait like any other dismissal; the
-    // dialog itself stays until it has faded out.
-    event->ignore();
+    // dialog itself stays until it has faded out. When the program is ending
+    // it goes at once: a refused close would keep the program from quitting.
+    event->setAccepted(Platform::programEnding());
     Platform::guarded([this] { setModalResult(CancelResult); });
 }
 
@@ -259,8 +270,9 @@ void TfrmAbout::focusWindowChanged(QWindow *focusWindow)
                 QWidget *top = Platform::topWindow();
                 if (!top || !isVisible() || m_modalResult != 0)
                     return;
-                top->raise();
-                top->activateWindow();
+                // Also out of a minimised state, which a window manager may
+                // impose: nothing else would bring it back.
+                Platform::bringForward(top);
             });
         });
         return;
@@ -364,7 +376,13 @@ void ShowAbout(QWidget *mainForm, int StartYear)
     frmAbout->FillInfo(Platform::applicationTitle(), StartYear);
 
     frmAbout->setAlphaBlendValue(TfrmAbout::Transparent);
-    Platform::centreWindow(frmAbout.get());
+    // On the monitor the game is on, placed before the native window exists.
+    Platform::centreOnScreenOf(frmAbout.get(), mainForm);
+    if (mainForm) {
+        // Kept above the game by compositors that know nothing of staying on top.
+        frmAbout->winId();
+        frmAbout->windowHandle()->setTransientParent(mainForm->windowHandle());
+    }
     frmAbout->show();
     frmAbout->raise();
     frmAbout->activateWindow();
@@ -373,6 +391,8 @@ void ShowAbout(QWidget *mainForm, int StartYear)
     frmAbout->WaitForExposure();
     frmAbout->Fade(TfrmAbout::Opaque);
     frmAbout->WaitForDismissal();
-    frmAbout->Fade(TfrmAbout::Transparent);
+    // The program is ending: no fade keeps it waiting.
+    if (!Platform::programEnding())
+        frmAbout->Fade(TfrmAbout::Transparent);
     frmAbout->hide();
 }

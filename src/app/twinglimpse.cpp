@@ -37,16 +37,11 @@ public:
 
 void bringToFront(QWidget &window)
 {
-    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.show();
-    window.raise();
+    Platform::bringForward(&window);
     // While the About box or a modal box is open, the main window takes no
-    // input: the keyboard goes to the window on top.
-    QWidget *top = Platform::topWindow();
-    if (!top)
-        top = &window;
-    top->raise();
-    top->activateWindow();
+    // input: the keyboard goes to the window on top, minimised or not.
+    if (QWidget *top = Platform::topWindow(); top && top != &window)
+        Platform::bringForward(top);
 }
 
 // The small embedded sizes are all a title bar or a window list takes from
@@ -126,6 +121,8 @@ int main(int argc, char *argv[])
         QObject::connect(&signals_, &ShutdownSignals::terminationRequested, &form, [&form] { form.close(); });
 
         form.show();
+        // Without a window manager nobody else gives it the keyboard.
+        form.activateWindow();
         // The first frame needs neither the icon (decoded and sent to the X
         // server) nor the socket a later start asks through (its note is
         // synced to disk).

@@ -10,6 +10,7 @@
 #include "about/cvlviewabout.h"
 #include "platform/dialogs.h"
 #include "platform/exception.h"
+#include "platform/windowtraits.h"
 #include "game/gamerules.h"
 #include "platform/guard.h"
 #include "highscore/highscoreform.h"
@@ -57,12 +58,14 @@ TTwinGlimpseForm::TTwinGlimpseForm(QWidget *parent)
     // Fixed single border: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    Platform::refuseMaximise(this);
     createTimers();
     createStatusPanels();
     connectCommands();
     setClientHeight(ClientSize.height());
     Platform::centreWindow(this);
     Platform::setMainForm(this);
+    Platform::setProgramEnding(false);
     HandleFormCreate();
 }
 
@@ -328,14 +331,11 @@ void TTwinGlimpseForm::HandleGameTimer(QObject *)
             CardTimer->setEnabled(false);
             GameOver = true;
             HideBoardFocus();
-            Platform::dialogs().information(GameRules::gameOverMessage());
-            // A quit from outside ended the message: the program ends at once.
-            if (m_closing)
+            if (!Message(GameRules::gameOverMessage()))
                 return;
             if (Procentmore != 0) {
                 const std::int64_t bonus = GameRules::startLevelBonus(Punten, Procentmore);
-                Platform::dialogs().information(GameRules::bonusMessage(Procentmore, Punten, bonus));
-                if (m_closing)
+                if (!Message(GameRules::bonusMessage(Procentmore, Punten, bonus)))
                     return;
                 Punten = std::int32_t(std::min<std::int64_t>(Punten + bonus, std::numeric_limits<std::int32_t>::max()));
             }
@@ -383,7 +383,8 @@ void TTwinGlimpseForm::HandleCardClick(QObject *Sender)
         Punten += GameRules::dealBonus(ui->TimeProgressBar->value(), Fouten);
         ++Level;
         GameTimer->setInterval(GameRules::previewInterval(Level));
-        Platform::dialogs().information(GameRules::levelMessage(Level));
+        if (!Message(GameRules::levelMessage(Level)))
+            return;
         StartDeal();
         ChangeEventExecute();
     }
@@ -409,8 +410,7 @@ void TTwinGlimpseForm::ChangeEventExecute()
     bar->setPanelText(PointsPanel, IntToStr(Punten));
     bar->setPanelText(LevelPanel, IntToStr(Level));
     if (GameOver && !Ingame) {
-        CheckScoreExecute(this);
-        if (m_closing)
+        if (!Platform::showBox([this] { CheckScoreExecute(this); }))
             return;
         HandleViewHighscore(nullptr);
     }
@@ -419,7 +419,7 @@ void TTwinGlimpseForm::ChangeEventExecute()
 void TTwinGlimpseForm::CheckScoreExecute(QObject *)
 {
     if (HighScoreForm)
-        CheckScore(*HighScoreForm, panelText(PointsPanel), panelText(LevelPanel), [this] { return m_closing; });
+        CheckScore(*HighScoreForm, panelText(PointsPanel), panelText(LevelPanel));
 }
 
 void TTwinGlimpseForm::HandleViewHighscore(QObject *)
@@ -427,7 +427,13 @@ void TTwinGlimpseForm::HandleViewHighscore(QObject *)
     // Already open (a game ended under it): it shows the new row by itself.
     if (!HighScoreForm || HighScoreForm->isVisible())
         return;
-    Platform::dialogs().execModal(HighScoreForm);
+    // Nothing follows the Top 10 window, whether or not the program goes on.
+    static_cast<void>(Platform::showBox([this] { Platform::dialogs().execModal(HighScoreForm); }));
+}
+
+bool TTwinGlimpseForm::Message(const QString &text)
+{
+    return Platform::showBox([&] { Platform::dialogs().information(text); });
 }
 
 void TTwinGlimpseForm::keyPressEvent(QKeyEvent *event)
@@ -474,7 +480,7 @@ void TTwinGlimpseForm::turnByKey(ImageControl *card)
     const std::uint8_t pairs = ImagesHadd;
     const std::int32_t level = Level;
     HandleCardClick(card);
-    if (m_closing)
+    if (Platform::programEnding())
         return;
     if (Level != level) {
         // A new deal was laid while the level message was open.
@@ -513,7 +519,7 @@ void TTwinGlimpseForm::announceBoardFocusLater()
 
 void TTwinGlimpseForm::announcePendingFocus()
 {
-    if (!m_announcePending || m_closing)
+    if (!m_announcePending || Platform::programEnding())
         return;
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return; // changeEvent() tries again when the window is active
@@ -613,10 +619,10 @@ void TTwinGlimpseForm::closeEvent(QCloseEvent *event)
 {
     QMainWindow::closeEvent(event);
     // Closing the main window ends the program from any state, also while a
-    // modal window of ours is open (it would otherwise keep the program alive).
-    // That ends the nested loops too; what runs on after them must stop.
+    // box or the About box is open (either would otherwise keep the program
+    // alive). That ends the nested loops too; what runs on after them must stop.
     if (event->isAccepted()) {
-        m_closing = true;
+        Platform::setProgramEnding(true);
         QCoreApplication::quit();
     }
 }

@@ -71,6 +71,8 @@ private:
     void ShuffleCards();
     void StartDeal();
     void HandleCardClick(QObject *Sender);
+    // Shows one of the game's messages; false when the program is ending.
+    bool Message(const QString &text);
 
     // Keyboard play and what assistive technology reads of the board.
     void HandleBoardKey(int key, bool autoRepeat);
@@ -109,8 +111,6 @@ private:
     std::int32_t Punten = 100;
     std::uint16_t Procentmore = 0;
     bool Oefenen = false;
-    // Set once the window has closed: the program is ending.
-    bool m_closing = false;
     BoardFocusFrame *FocusFrame = nullptr;
     bool m_announcePending = false;
     Platform::ImageControl *m_describedCard = nullptr;

@@ -3,6 +3,7 @@
 
 #include "ui_highscoreform.h"
 
+#include "platform/windowtraits.h"
 #include "platform/placement.h"
 #include "highscore/topten.h"
 
@@ -79,6 +80,11 @@ THighScoreForm::THighScoreForm(QWidget *mainForm)
     ui->CloseButton->setAccessibleDescription(tr("Toets S"));
     setAccessibleDescription(tr("Sluiten met toets S"));
 
+    setFixedSize(size());
+    Platform::refuseMaximise(this);
+    // Slightly see-through where the platform can do it, without warnings elsewhere.
+    if (!Platform::windowOpacitySupported())
+        setWindowOpacity(1.0);
     connect(ui->CloseButton, &QPushButton::clicked, this, &THighScoreForm::HandleClose);
 }
 

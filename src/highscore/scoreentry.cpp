@@ -10,8 +10,7 @@
 
 using namespace TopTen;
 
-void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &levelText,
-                const std::function<bool()> &programEnding)
+void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &levelText)
 {
     const Table before = form.table();
     Table table = before;
@@ -24,10 +23,10 @@ void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &
 
     const QString caption = QCoreApplication::translate("CheckScore", "Je komt op plaats %1 in de Top 10").arg(IntToStr(row + 1));
     const QString prompt = QCoreApplication::translate("CheckScore", "Geef je voornaam");
-    const QString name = limitedName(Platform::dialogs().inputBox(caption, prompt, QString()));
-    if (programEnding && programEnding()) {
+    QString answer;
+    if (!Platform::showBox([&] { answer = Platform::dialogs().inputBox(caption, prompt, QString()); })) {
         form.setTable(before);
         return;
     }
-    form.setCell(NameColumn, row, Trim(name));
+    form.setCell(NameColumn, row, Trim(limitedName(answer)));
 }

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/application.h"
+
 #include <QString>
+
+#include <utility>
 
 class QDialog;
 class QWidget;
@@ -34,11 +38,26 @@ DialogProvider &dialogs();
 // Installs a provider (not owned); nullptr brings back the real boxes.
 void setDialogProvider(DialogProvider *provider);
 
+// Every modal box of the game opens through here: show() opens the box and
+// returns once it is closed. The answer is whether the program goes on: false
+// when it began to end while the box was open, and then nothing that the box
+// would have led to may run.
+template<typename Show>
+[[nodiscard]] bool showBox(Show &&show)
+{
+    std::forward<Show>(show)();
+    return !programEnding();
+}
+
 // The visible window of the program that a new box has to open above and
 // that the keyboard belongs to: the innermost modal window, else a window
 // kept above the others (the About box), else the active window, else the
 // main window. Null when none of them is shown.
 QWidget *topWindow();
+
+// Brings window back and to the front, out of a minimised state, with the
+// keyboard.
+void bringForward(QWidget *window);
 
 // The real boxes, on screen.
 class WidgetDialogProvider : public DialogProvider

@@ -13,17 +13,7 @@ e2e_start_xvfb
 e2e_start_wm
 
 
-# "LEFT TOP WIDTH HEIGHT" of window $1 with the frame the window manager put
-# around it.
-outer() {
-    local l=0 r=0 t=0 b=0 extents
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
-    [[ -n $extents ]] && IFS=, read -r l r t b <<<"$extents"
-    xwininfo -id "$1" | awk -v l="$l" -v r="$r" -v t="$t" -v b="$b" '
-        /Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
-        /^  Width:/ {w = $NF} /^  Height:/ {h = $NF}
-        END {print x - l, y - t, w + l + r, h + t + b}'
-}
+outer() { e2e_outer "$1"; }
 
 # "LEFT TOP" of window $1 itself, inside its frame.
 inner_place() {

@@ -61,7 +61,7 @@ public:
     enum class Moment { Preview, Play, WrongPair, NextDeal };
     Q_ENUM(Moment)
     // The box that is open when the window closes from outside.
-    enum class OpenBox { GameOver, Bonus, NamePrompt };
+    enum class OpenBox { Level, GameOver, Bonus, NamePrompt };
     Q_ENUM(OpenBox)
 
 private Q_SLOTS:
@@ -97,8 +97,9 @@ private Q_SLOTS:
     void timeBarDrawnAtEveryStep_data();
     void timeBarDrawnAtEveryStep();
     void barsStayDockedToTheBottom();
-    void outsideQuitAtGameEnd_data();
-    void outsideQuitAtGameEnd();
+    void spacerCutsTheBottomRow();
+    void outsideQuitWhileABoxIsOpen_data();
+    void outsideQuitWhileABoxIsOpen();
     void destroyReleasesTheTopTenWindow();
     void focusMovesOverPlaces_data();
     void focusMovesOverPlaces();
@@ -781,18 +782,33 @@ void tst_TwinGlimpseForm::barsStayDockedToTheBottom()
     QCOMPARE(timeBar()->geometry(), QRect(0, 330, 468, 15));
 }
 
-void tst_TwinGlimpseForm::outsideQuitAtGameEnd_data()
+void tst_TwinGlimpseForm::spacerCutsTheBottomRow()
+{
+    // In practice the spacer lies over the bottom row of cards, which reaches
+    // below it: the cards end where the spacer begins.
+    startGame(0);
+    const QImage board = m_form->ui->MainPanel->grab().toImage();
+    const QColor ground = m_form->ui->MainPanel->palette().color(QPalette::Window);
+    const QRect spacer = m_form->ui->Panel1->geometry();
+    for (int y = spacer.top(); y <= spacer.bottom(); ++y) {
+        for (int x = 0; x < board.width(); ++x)
+            QCOMPARE(board.pixelColor(x, y), ground);
+    }
+}
+
+void tst_TwinGlimpseForm::outsideQuitWhileABoxIsOpen_data()
 {
     QTest::addColumn<OpenBox>("during");
     QTest::addColumn<QStringList>("messages");
     const QString gameOver = QStringLiteral(" G a m e   o v e r ! ");
     const QString bonus = QStringLiteral("Start niveau bonus 10%\n\r\n\rPunten : 1234\n\rBonus : 123\n\rTotaal : 1357");
+    QTest::newRow("level message") << OpenBox::Level << QStringList{QStringLiteral("Je gaat nu naar niveau 11")};
     QTest::newRow("game-over message") << OpenBox::GameOver << QStringList{gameOver};
     QTest::newRow("bonus message") << OpenBox::Bonus << QStringList{gameOver, bonus};
     QTest::newRow("name prompt") << OpenBox::NamePrompt << QStringList{gameOver, bonus};
 }
 
-void tst_TwinGlimpseForm::outsideQuitAtGameEnd()
+void tst_TwinGlimpseForm::outsideQuitWhileABoxIsOpen()
 {
     QFETCH(OpenBox, during);
     QFETCH(QStringList, messages);
@@ -801,19 +817,30 @@ void tst_TwinGlimpseForm::outsideQuitAtGameEnd()
     endPreview();
     m_form->Punten = 1234;
     // The window closes (SIGTERM, end of session) while the box is open.
+    const auto quitDuring = [&](OpenBox box) {
+        if (box == during)
+            m_form->close();
+    };
     m_dialogs->onInformation = [&](const QString &text) {
-        if ((during == OpenBox::GameOver && text.contains(QLatin1String("G a m e")))
-            || (during == OpenBox::Bonus && text.contains(QLatin1String("bonus"))))
-            m_form->close();
+        quitDuring(text.startsWith(QLatin1String("Je gaat")) ? OpenBox::Level
+                   : text.contains(QLatin1String("G a m e")) ? OpenBox::GameOver
+                                                             : OpenBox::Bonus);
     };
-    m_dialogs->onInputBox = [&] {
-        if (during == OpenBox::NamePrompt)
-            m_form->close();
-    };
+    m_dialogs->onInputBox = [&] { quitDuring(OpenBox::NamePrompt); };
     m_dialogs->answers << QStringLiteral("Anna");
-    timeBar()->setValue(1);
-    m_form->HandleGameTimer(nullptr);
-    QVERIFY(m_form->GameOver);
+    if (during == OpenBox::Level) {
+        for (int tag = 0; tag < GameRules::PictureCount; ++tag) {
+            click(cardsOf(tag).at(0));
+            click(cardsOf(tag).at(1));
+        }
+        // The window is going: no next deal starts.
+        QVERIFY(!m_form->GameTimer->enabled());
+        QCOMPARE(int(m_form->ImagesHadd), int(GameRules::AllPairsFound));
+    } else {
+        timeBar()->setValue(1);
+        m_form->HandleGameTimer(nullptr);
+        QVERIFY(m_form->GameOver);
+    }
     QCOMPARE(m_dialogs->messages, messages);
     QCOMPARE(m_dialogs->inputs.size(), during == OpenBox::NamePrompt ? 1 : 0);
     QCOMPARE(m_form->HighScoreForm->table(), tableBefore);
