@@ -22,28 +22,31 @@ tg_install_packages() {
 # What building the game needs.
 TG_BUILD_PACKAGES=(
     cmake make g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     libjpeg62-turbo-dev
     fonts-dejavu-core
 )
 
-# What making the Debian package adds: dpkg-shlibdeps and the file type
-# check CPack runs before it.
+# What making the Debian packages adds: dpkg-buildflags and dpkg-shlibdeps,
+# the file type check CPack runs before it, objcopy and readelf for the debug
+# symbols, and git for the time of the last commit.
 TG_PACKAGE_PACKAGES=(
-    dpkg-dev file
+    dpkg-dev file binutils git
 )
 
 # What the tests add: a headless X server, input and window tools, screenshots,
 # a private session bus with the accessibility bus and its Python binding,
 # clang with its fuzzing runtime, the validators of the installed files, and
 # unshare, setpriv and mount for stores that cannot be written although the
-# tests run as root.
+# tests run as root, and the checkers of the Debian package: lintian,
+# hardening-check (devscripts) and diffoscope to show where two builds differ.
 TG_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick openbox
     dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
     clang libclang-rt-14-dev
     procps util-linux mount
     desktop-file-utils appstream binutils gzip groff-base
+    lintian devscripts diffoscope-minimal
     "${TG_PACKAGE_PACKAGES[@]}"
 )
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "app/appicon.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
+#include "app/launchfeedback.h"
 #include "app/shutdownsignals.h"
 #include "app/singleinstance.h"
 #include "game/twinglimpseform.h"
@@ -9,7 +11,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QIcon>
 
 namespace {
 
@@ -42,23 +43,15 @@ void bringToFront(QWidget &window)
     top->activateWindow();
 }
 
-// The small embedded sizes are all a title bar or a window list takes from
-// the window. Launchers, docks and task switchers find the large icon through
-// the desktop entry (the app id and window class name it), so start-up
-// neither searches the icon theme nor decodes and sends the 256-pixel one.
-QIcon applicationIcon()
-{
-    QIcon icon;
-    for (int size : {32, 48})
-        icon.addFile(QStringLiteral(":/pictures/icon-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+#ifdef TG_LAUNCH_FEEDBACK
+    // Qt takes the launch's id out of the environment when it connects to X11.
+    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
+#endif
     Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationName(QStringLiteral("TwinGlimpse"));
@@ -66,8 +59,12 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.TwinGlimpse"));
 
     SingleInstance instance(QCoreApplication::applicationFilePath());
-    if (!instance.tryBecomePrimary())
+    if (!instance.tryBecomePrimary()) {
+#ifdef TG_LAUNCH_FEEDBACK
+        endLaunchFeedback(startupId);
+#endif
         return 0;
+    }
 
     Platform::setApplicationTitle(QStringLiteral("Twin Glimpse"));
     int result = 0;
@@ -79,7 +76,7 @@ int main(int argc, char *argv[])
         QObject::connect(&signals_, &ShutdownSignals::terminationRequested, &form, [&form] { form.close(); });
 
         form.show();
-        // After the first show: decoding the icon is no reason to map the window later.
+        // After the first show: sending the icon is no reason to map the window later.
         QApplication::setWindowIcon(applicationIcon());
         result = QApplication::exec();
     }
