@@ -28,7 +28,9 @@ void tst_AppIcon::everySizeShowsTheInstalledPicture()
         QVERIFY2(!png.isNull(), qPrintable(QStringLiteral("icon-%1.png").arg(size)));
         const QImage shown = icon.pixmap(QSize(size, size), 1.0).toImage();
         QCOMPARE(shown.size(), png.size());
-        QVERIFY2(shown.convertToFormat(QImage::Format_ARGB32) == png.convertToFormat(QImage::Format_ARGB32),
+        // A pixmap keeps its alpha premultiplied: compare both in that form.
+        const auto premultiplied = QImage::Format_ARGB32_Premultiplied;
+        QVERIFY2(shown.convertToFormat(premultiplied) == png.convertToFormat(premultiplied),
                  qPrintable(QStringLiteral("%1 px differs from icon-%1.png").arg(size)));
     }
 }
