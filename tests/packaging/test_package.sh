@@ -14,6 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 pkg_init "$@" cmake cpack dpkg-deb dpkg-shlibdeps dpkg-buildflags dpkg-parsechangelog dpkg git \
     gcc lintian hardening-check readelf sha256sum
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+PKG_BUILD=$(cd "$PKG_BUILD" && pwd)
 package=$root/scripts/package
 arch=$(dpkg --print-architecture)
 cmake_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$PKG_BUILD/CMakeCache.txt")
