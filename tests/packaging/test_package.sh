@@ -105,12 +105,19 @@ pkg_check "hardening-check: PIE, stack protector, fortify, RELRO, BIND_NOW${hard
     hardening-check "${hardening[@]}" "$exe"
 
 # A copy of the sources elsewhere, with new file times, must give the same
-# bytes: the build may depend on neither the folder nor the checkout time.
-build_b=$PKG_BUILD/package-b
-rm -rf "$build_b"
-mkdir -p "$build_b/source"
-(cd "$root" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$build_b/source" 2>/dev/null)
-if ! out=$("$build_b/source/scripts/package" "$build_b/build" 2>&1); then
+# bytes: the build may depend on neither the place of the tree nor the
+# checkout time. The copy's build folder lies where package-a lies relative to
+# its sources (the compiler sees sources by relative paths from inside the
+# tree, by absolute ones from outside).
+copy=$PKG_BUILD/package-b
+rm -rf "$copy"
+mkdir -p "$copy/source"
+(cd "$root" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$copy/source" 2>/dev/null)
+case $build_a in
+    "$root"/*) build_b=$copy/source/${build_a#"$root"/} ;;
+    *) build_b=$copy/build ;;
+esac
+if ! out=$("$copy/source/scripts/package" "$build_b" 2>&1); then
     printf '%s\n' "$out" | tail -40
     echo "FAIL scripts/package of the copy"
     pkg_done
@@ -126,7 +133,7 @@ same_bytes()
     false
 }
 pkg_check "a second build gives the same package" \
-    same_bytes "$deb" "$build_b/build/$(basename "$deb")"
+    same_bytes "$deb" "$build_b/$(basename "$deb")"
 pkg_check "a second build gives the same debug symbols" \
-    same_bytes "$dbgsym" "$build_b/build/$(basename "$dbgsym")"
+    same_bytes "$dbgsym" "$build_b/$(basename "$dbgsym")"
 pkg_done
