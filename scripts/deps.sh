@@ -22,15 +22,16 @@ tg_install_packages() {
 # What building the game needs.
 TG_BUILD_PACKAGES=(
     cmake make g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     libjpeg62-turbo-dev
     fonts-dejavu-core
 )
 
-# What making the Debian package adds: dpkg-shlibdeps and the file type
-# check CPack runs before it.
+# What making the Debian packages adds: dpkg-buildflags and dpkg-shlibdeps,
+# the file type check CPack runs before it, objcopy and readelf for the debug
+# symbols, and git for the time of the last commit.
 TG_PACKAGE_PACKAGES=(
-    dpkg-dev file
+    dpkg-dev file binutils git
 )
 
 # What the tests add: a headless X server, input and window tools, screenshots,
@@ -40,7 +41,8 @@ TG_PACKAGE_PACKAGES=(
 # the screen reader whose speech the tests check,
 # clang with its fuzzing runtime, the validators of the installed files, and
 # unshare, setpriv and mount for stores that cannot be written although the
-# tests run as root.
+# tests run as root, and the checkers of the Debian package: lintian,
+# hardening-check (devscripts) and diffoscope to show where two builds differ.
 TG_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick openbox
     xfwm4 xfconf wmctrl x11-xserver-utils weston qt6-wayland
@@ -49,6 +51,7 @@ TG_TEST_PACKAGES=(
     clang libclang-rt-14-dev
     procps util-linux mount
     desktop-file-utils appstream binutils gzip groff-base
+    lintian devscripts diffoscope-minimal
     "${TG_PACKAGE_PACKAGES[@]}"
 )
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "app/appicon.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
+#include "app/launchfeedback.h"
 #include "app/shutdownsignals.h"
 #include "app/singleinstance.h"
 #include "game/twinglimpseform.h"
@@ -42,18 +44,6 @@ void bringToFront(QWidget &window)
     // input: the keyboard goes to the window on top, minimised or not.
     if (QWidget *top = Platform::topWindow(); top && top != &window)
         Platform::bringForward(top);
-}
-
-// The small embedded sizes are all a title bar or a window list takes from
-// the window. Launchers, docks and task switchers find the large icon through
-// the desktop entry (the app id and window class name it), so start-up
-// neither searches the icon theme nor decodes and sends the 256-pixel one.
-QIcon applicationIcon()
-{
-    QIcon icon;
-    for (int size : {32, 48})
-        icon.addFile(QStringLiteral(":/pictures/icon-%1.png").arg(size), QSize(size, size));
-    return icon;
 }
 
 // Runs work once, behind the first frame of a shown window: the first expose
@@ -101,6 +91,10 @@ int main(int argc, char *argv[])
     // not to end the program with the Top 10 unsaved.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+#ifdef TG_LAUNCH_FEEDBACK
+    // Qt takes the launch's id out of the environment when it connects to X11.
+    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
+#endif
     Application app(argc, argv);
     QApplication::setOrganizationName(QLatin1String(Platform::OrganizationName));
     QApplication::setApplicationName(QLatin1String(Platform::ApplicationName));
@@ -108,8 +102,12 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QLatin1String(Platform::ApplicationId));
 
     SingleInstance instance(QCoreApplication::applicationFilePath());
-    if (!instance.tryBecomePrimary(SingleInstance::Listening::Later))
+    if (!instance.tryBecomePrimary(SingleInstance::Listening::Later)) {
+#ifdef TG_LAUNCH_FEEDBACK
+        endLaunchFeedback(startupId);
+#endif
         return 0;
+    }
 
     Platform::setApplicationTitle(QStringLiteral("Twin Glimpse"));
     int result = 0;
