@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/application.h"
+#include "app/commandline.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
 #include "app/shutdownsignals.h"
@@ -54,16 +55,29 @@ QIcon applicationIcon()
     return icon;
 }
 
+void setApplicationNames()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("TwinGlimpse"));
+    QCoreApplication::setApplicationVersion(QLatin1String(Platform::ProgramVersionText));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // Help and version are printed without a display to connect to.
+    if (CommandLine::asksForText(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        setApplicationNames();
+        CommandLine::parse(core);
+        return 0;
+    }
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     Application app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QApplication::setApplicationName(QStringLiteral("TwinGlimpse"));
-    QApplication::setApplicationVersion(QLatin1String(Platform::ProgramVersionText));
+    setApplicationNames();
     QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.TwinGlimpse"));
+    const CommandLine options = CommandLine::parse(app);
 
     SingleInstance instance(QCoreApplication::applicationFilePath());
     if (!instance.tryBecomePrimary())
@@ -73,6 +87,8 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         TTwinGlimpseForm form;
+        if (!options.photos.isEmpty())
+            form.usePhotos(options.photos);
         QObject::connect(&instance, &SingleInstance::activationRequested, &form, [&form] { bringToFront(form); });
 
         ShutdownSignals signals_;

@@ -3,13 +3,20 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
 
 class BoardFocusFrame;
+class PhotoChoice;
 class QAction;
 class THighScoreForm;
+
+namespace Photos {
+struct Deal;
+}
 
 namespace Platform {
 class ImageControl;
@@ -43,12 +50,18 @@ public:
     void ChangeEventExecute();
     void CheckScoreExecute(QObject *Sender);
 
+    // Plays with the photos of these folders or files from now on.
+    void usePhotos(const QStringList &paths);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     friend class tst_TwinGlimpseForm;
+    friend class tst_OwnPhotos;
 
     void HandleFormCreate();
     void FormDestroy();
@@ -76,6 +89,15 @@ private:
     Platform::ImageControl *cardAtPlace(int place) const;
     void updateCardName(Platform::ImageControl *card);
 
+    // The player's own photos: a deal waits for them, then lays them out.
+    void createPhotoChoice();
+    bool dealRunning() const;
+    void setFaces(const Photos::Deal *deal);
+    void StartPhotoDeal();
+    void HandlePhotosReady(const Photos::Deal &deal);
+    void HandleBuiltInPhotos();
+    void HandlePhotoChoice();
+
     std::unique_ptr<Ui::TTwinGlimpseForm> ui;
     Platform::Timer *CardTimer = nullptr;
     Platform::Timer *GameTimer = nullptr;
@@ -97,4 +119,10 @@ private:
     // Set once the window has closed: the program is ending.
     bool m_closing = false;
     BoardFocusFrame *FocusFrame = nullptr;
+    PhotoChoice *m_photos = nullptr;
+    QList<QPixmap> m_builtInFaces;
+    // The own photos' names while the faces are theirs; empty for the built-in ones.
+    QStringList m_faceNames;
+    // A deal has been started and waits for its photos; the clock is off.
+    bool m_dealWaiting = false;
 };

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,6 +130,11 @@ int WidgetDialogProvider::execModal(QDialog *dialog)
         dialog->windowHandle()->setTransientParent(top && top != dialog ? top->windowHandle() : nullptr);
     }
     return dialog->exec();
+}
+
+QString WidgetDialogProvider::chooseFolder(const QString &caption, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(topWindow(), caption, start);
 }
 
 } // namespace Platform

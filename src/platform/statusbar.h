@@ -25,8 +25,13 @@ public:
     QString panelText(int index) const;
     void setPanelText(int index, const QString &text);
 
+    // A passing note in the free room after the panels; empty text removes it.
+    void showMessage(const QString &text);
+    QString message() const;
+
 private:
     QList<QLabel *> m_panels;
+    QLabel *m_message = nullptr;
 };
 
 } // namespace Platform

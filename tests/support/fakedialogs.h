@@ -39,6 +39,12 @@ public:
         return 0;
     }
 
+    QString chooseFolder(const QString &caption, const QString &start) override
+    {
+        folderCaptions << caption + u'|' + start;
+        return folders.isEmpty() ? QString() : folders.takeFirst();
+    }
+
     // Every box with a text, for tests that expect none.
     QStringList shown() const { return messages + errors; }
 
@@ -47,6 +53,8 @@ public:
     QStringList answers;
     QStringList errors;
     QStringList modalShown;
+    QStringList folders;        // the folder chooser's next answers; none: cancelled
+    QStringList folderCaptions; // "caption|start folder"
     std::function<void(const QString &)> onInformation;
     std::function<void()> onInputBox;
 };
