@@ -121,7 +121,9 @@ Listing listPhotos(const QStringList &paths, const std::atomic_bool *cancelled)
             return listing;
         }
         if (!root.isDir()) {
-            addFile(root);
+            // Not a pipe or a device, which could block the reading for ever.
+            if (root.isFile())
+                addFile(root);
             continue;
         }
         if (!root.isReadable() || !root.isExecutable()) {
@@ -160,6 +162,12 @@ Listing listPhotos(const QStringList &paths, const std::atomic_bool *cancelled)
 Card prepareCard(const PhotoFile &file)
 {
     Card result;
+    // Far beyond any photo; a file this large is not read into memory.
+    constexpr qint64 LargestFile = 256 * 1024 * 1024;
+    if (file.size > LargestFile) {
+        result.failure = text("te groot");
+        return result;
+    }
     QFile device(file.path);
     if (!device.open(QIODevice::ReadOnly)) {
         result.failure = device.errorString();

@@ -11,6 +11,10 @@
 #include <QTest>
 #include <QtEndian>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using Photos::Attempt;
 using Photos::PhotoFile;
 
@@ -316,6 +320,12 @@ void tst_PhotoLibrary::listsFolderTree()
     write("sub/.e.png", photo);
     QVERIFY(QFile::link(m_dir->path(), m_dir->filePath("sub/loop")));
     QVERIFY(QFile::link(m_dir->filePath("a.png"), m_dir->filePath("link to a.png")));
+#ifdef Q_OS_UNIX
+    // A pipe would block whoever opens it.
+    const QByteArray pipe = QFile::encodeName(m_dir->filePath("pipe.jpg"));
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    QVERIFY(Photos::listPhotos({QFile::decodeName(pipe)}).files.isEmpty());
+#endif
 
     const Photos::Listing listing = Photos::listPhotos({m_dir->path()});
     QVERIFY(listing.error.isEmpty());
