@@ -68,6 +68,7 @@ int main(int argc, char *argv[])
         longestGap = 0;
         const qint64 start = clock.nsecsElapsed();
         beginner->trigger();
+        const qint64 triggered = clock.nsecsElapsed();
         waitFor([&] { return gameTimer->enabled(); });
         form.repaint(); // the preview drawn
         const qint64 end = clock.nsecsElapsed();
@@ -81,6 +82,8 @@ int main(int argc, char *argv[])
         names.removeDuplicates();
         std::printf("deal %.1f %.1f %s\n", double(end - start) / 1e6, double(longestGap) / 1e6,
                     qPrintable(names.join(u' ')));
+        if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
+            std::fprintf(stderr, "command %.1f ms\n", double(triggered - start) / 1e6);
         std::fflush(stdout);
     }
     return 0;
