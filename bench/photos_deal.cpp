@@ -4,7 +4,10 @@
 // thread went without serving a 1 ms timer meanwhile. bench/photos runs it.
 //
 // Usage: bench_photos_deal FOLDER [DEALS]
-// Prints one line per deal: "deal MS GAP_MS FILE..." (the six photos' names).
+// Prints one line per deal: "deal MS GAP_MS CPU_GAP_MS FILE..." (the six
+// photos' names). GAP is wall time between two ticks; CPU_GAP is the GUI
+// thread's own CPU time in that span, which a busy machine's scheduling does
+// not stretch.
 
 #include "game/twinglimpseform.h"
 #include "platform/imagecontrol.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 int main(int argc, char *argv[])
 {
@@ -44,15 +48,25 @@ int main(int argc, char *argv[])
     // thread was busy elsewhere.
     QElapsedTimer clock;
     clock.start();
+    const auto threadCpu = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    };
     qint64 lastTick = 0;
     qint64 longestGap = 0;
+    qint64 lastCpu = 0;
+    qint64 longestCpu = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(1);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
+        const qint64 cpu = threadCpu();
         longestGap = std::max(longestGap, now - lastTick);
+        longestCpu = std::max(longestCpu, cpu - lastCpu);
         lastTick = now;
+        lastCpu = cpu;
     });
     ticker.start();
     const auto waitFor = [&](const auto &done) {
@@ -65,7 +79,9 @@ int main(int argc, char *argv[])
 
     for (int deal = 0; deal < deals; ++deal) {
         lastTick = clock.nsecsElapsed();
+        lastCpu = threadCpu();
         longestGap = 0;
+        longestCpu = 0;
         const qint64 start = clock.nsecsElapsed();
         beginner->trigger();
         const qint64 triggered = clock.nsecsElapsed();
@@ -80,8 +96,8 @@ int main(int argc, char *argv[])
                 names << name.mid(at + 6);
         }
         names.removeDuplicates();
-        std::printf("deal %.1f %.1f %s\n", double(end - start) / 1e6, double(longestGap) / 1e6,
-                    qPrintable(names.join(u' ')));
+        std::printf("deal %.1f %.1f %.1f %s\n", double(end - start) / 1e6, double(longestGap) / 1e6,
+                    double(longestCpu) / 1e6, qPrintable(names.join(u' ')));
         if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
             std::fprintf(stderr, "command %.1f ms\n", double(triggered - start) / 1e6);
         std::fflush(stdout);
