@@ -42,11 +42,10 @@ PhotoChoice::PhotoChoice(QWidget *board, Platform::StatusBar *statusBar, QAction
     m_ownItem->setCheckable(true);
     m_builtInItem->setCheckable(true);
 
-    auto *frame = static_cast<QFrame *>(m_busy);
-    frame->setObjectName(QStringLiteral("PhotoBusy"));
-    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    frame->setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(frame);
+    m_busy->setObjectName(QStringLiteral("PhotoBusy"));
+    m_busy->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_busy->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(m_busy);
     m_busyText->setWordWrap(true);
     m_busyText->setAlignment(Qt::AlignCenter);
     m_busyBar->setTextVisible(false);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QAction;
+class QFrame;
 class QLabel;
 class QMimeData;
 class QProgressBar;
@@ -70,7 +71,7 @@ private:
     QAction *m_ownItem;
     QAction *m_builtInItem;
     Platform::StatusBar *m_statusBar;
-    QWidget *m_busy;
+    QFrame *m_busy;
     QLabel *m_busyText;
     QProgressBar *m_busyBar;
     QTimer *m_busyDelay;
