@@ -68,12 +68,16 @@ xdotool windowfocus --sync "$main"
 menu=$(e2e_menu_height "$main")
 
 e2e_check "the board at rest shows the six photos, two cards each" e2e_wait_for "$E2E_WAIT" shows_own_photos
+e2e_shows_faces "$main" "$menu" 6 || e2e_fail "the board at rest does not show six faces"
+at_rest=$(e2e_layout)
 e2e_screenshot at-rest
 
+# The preview is told from the board at rest by its shuffled layout; while
+# the photos are prepared a note may lie over the middle cards.
+preview_of_own_photos() { e2e_shows_new_deal "$main" "$menu" "$at_rest" && shows_own_photos; }
 xdotool key --delay 150 alt+s n b
-e2e_check "a new game's preview shows the six photos, two cards each" \
-    e2e_wait_for "$E2E_WAIT" e2e_shows_faces "$main" "$menu" 6
-e2e_check "  and they are the folder's" shows_own_photos
+e2e_check "a new game's preview shows the folder's six photos, two cards each" \
+    e2e_wait_for "$E2E_WAIT" preview_of_own_photos
 e2e_screenshot preview
 e2e_check "then all cards show the back" e2e_wait_for "$E2E_WAIT" e2e_shows_faces "$main" "$menu" 1
 e2e_check "the choice is kept for the next start" \
