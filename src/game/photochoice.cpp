@@ -34,38 +34,43 @@ PhotoChoice::PhotoChoice(QWidget *board, Platform::StatusBar *statusBar, QAction
     , m_ownItem(ownItem)
     , m_builtInItem(builtInItem)
     , m_statusBar(statusBar)
-    , m_busy(new QFrame(board))
-    , m_busyText(new QLabel(m_busy))
-    , m_busyBar(new QProgressBar(m_busy))
+    , m_board(board)
     , m_busyDelay(new QTimer(this))
 {
     m_ownItem->setCheckable(true);
     m_builtInItem->setCheckable(true);
-
-    m_busy->setObjectName(QStringLiteral("PhotoBusy"));
-    m_busy->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    m_busy->setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(m_busy);
-    m_busyText->setWordWrap(true);
-    m_busyText->setAlignment(Qt::AlignCenter);
-    m_busyBar->setTextVisible(false);
-    layout->addWidget(m_busyText);
-    layout->addWidget(m_busyBar);
-    m_busy->setFixedWidth(280);
-    m_busy->hide();
-
     m_busyDelay->setSingleShot(true);
     m_busyDelay->setInterval(BusyDelay);
     connect(m_busyDelay, &QTimer::timeout, this, [this] {
         m_busy->adjustSize();
-        const QWidget *area = m_busy->parentWidget();
-        m_busy->move((area->width() - m_busy->width()) / 2, (area->height() - m_busy->height()) / 2);
+        m_busy->move((m_board->width() - m_busy->width()) / 2, (m_board->height() - m_busy->height()) / 2);
         m_busy->raise();
         m_busy->show();
     });
     connect(&m_library, &Photos::PhotoLibrary::progress, this, &PhotoChoice::showProgress);
     connect(&m_library, &Photos::PhotoLibrary::dealReady, this, &PhotoChoice::handleDeal);
     updateItems();
+}
+
+void PhotoChoice::createBusyPanel()
+{
+    // Made when first needed: a game of the built-in pictures never shows it.
+    if (m_busy)
+        return;
+    m_busy = new QFrame(m_board);
+    m_busy->setObjectName(QStringLiteral("PhotoBusy"));
+    m_busy->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_busy->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(m_busy);
+    m_busyText = new QLabel(m_busy);
+    m_busyText->setWordWrap(true);
+    m_busyText->setAlignment(Qt::AlignCenter);
+    m_busyBar = new QProgressBar(m_busy);
+    m_busyBar->setTextVisible(false);
+    layout->addWidget(m_busyText);
+    layout->addWidget(m_busyBar);
+    m_busy->setFixedWidth(280);
+    m_busy->hide();
 }
 
 QString PhotoChoice::settingsPath()
@@ -151,6 +156,7 @@ void PhotoChoice::prepareDeal()
     if (!ownPhotos())
         return;
     m_statusBar->showMessage(tr("Foto's laden…"));
+    createBusyPanel();
     m_busyText->setText(tr("De foto's uit %1 worden klaargemaakt…").arg(Photos::displayName(m_paths)));
     m_busyBar->setRange(0, 0);
     m_busyDelay->start();
@@ -159,6 +165,8 @@ void PhotoChoice::prepareDeal()
 
 void PhotoChoice::showProgress(int done, int total)
 {
+    if (!m_busyBar)
+        return;
     m_busyBar->setRange(0, total);
     m_busyBar->setValue(done);
 }
@@ -166,7 +174,8 @@ void PhotoChoice::showProgress(int done, int total)
 void PhotoChoice::finishPreparing()
 {
     m_busyDelay->stop();
-    m_busy->hide();
+    if (m_busy)
+        m_busy->hide();
     m_statusBar->showMessage(QString());
 }
 

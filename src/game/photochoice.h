@@ -61,6 +61,7 @@ Q_SIGNALS:
     void choiceChanged();
 
 private:
+    void createBusyPanel();
     void apply(const QStringList &paths);
     void save() const;
     void updateItems();
@@ -71,9 +72,10 @@ private:
     QAction *m_ownItem;
     QAction *m_builtInItem;
     Platform::StatusBar *m_statusBar;
-    QFrame *m_busy;
-    QLabel *m_busyText;
-    QProgressBar *m_busyBar;
+    QWidget *m_board;
+    QFrame *m_busy = nullptr;
+    QLabel *m_busyText = nullptr;
+    QProgressBar *m_busyBar = nullptr;
     QTimer *m_busyDelay;
     Photos::PhotoLibrary m_library;
     QStringList m_paths; // empty: the built-in pictures
