@@ -24,11 +24,6 @@ namespace Photos {
 
 namespace {
 
-QString text(const char *source)
-{
-    return QCoreApplication::translate("Photos", source);
-}
-
 bool isCancelled(const std::atomic_bool *cancelled)
 {
     return cancelled && cancelled->load(std::memory_order_relaxed);
@@ -116,7 +111,7 @@ Listing listPhotos(const QStringList &paths, const std::atomic_bool *cancelled)
     for (const QString &path : paths) {
         const QFileInfo root(path);
         if (!root.exists()) {
-            listing.error = text("%1 is niet (meer) te vinden.");
+            listing.error = QCoreApplication::translate("Photos", "%1 is niet (meer) te vinden.");
             listing.files.clear();
             return listing;
         }
@@ -127,7 +122,7 @@ Listing listPhotos(const QStringList &paths, const std::atomic_bool *cancelled)
             continue;
         }
         if (!root.isReadable() || !root.isExecutable()) {
-            listing.error = text("%1 kan niet gelezen worden.");
+            listing.error = QCoreApplication::translate("Photos", "%1 kan niet gelezen worden.");
             listing.files.clear();
             return listing;
         }
@@ -165,7 +160,7 @@ Card prepareCard(const PhotoFile &file)
     // Far beyond any photo; a file this large is not read into memory.
     constexpr qint64 LargestFile = 256 * 1024 * 1024;
     if (file.size > LargestFile) {
-        result.failure = text("te groot");
+        result.failure = QCoreApplication::translate("Photos", "te groot");
         return result;
     }
     QFile device(file.path);
@@ -187,7 +182,7 @@ Card prepareCard(const PhotoFile &file)
         reader.setDevice(&device);
     }
     if (isCutOffJpeg(*reader.device())) {
-        result.failure = text("afgebroken");
+        result.failure = QCoreApplication::translate("Photos", "afgebroken");
         return result;
     }
     reader.setAutoTransform(true);
@@ -197,7 +192,7 @@ Card prepareCard(const PhotoFile &file)
     const QSize stored = reader.size();
     if (stored.isValid()) {
         if (stored.width() < SmallestSide || stored.height() < SmallestSide) {
-            result.failure = text("te klein");
+            result.failure = QCoreApplication::translate("Photos", "te klein");
             return result;
         }
         // Scaled while decoding (a JPEG at a fraction of its size), so a
@@ -211,11 +206,13 @@ Card prepareCard(const PhotoFile &file)
     }
     QImage picture = reader.read();
     if (picture.isNull()) {
-        result.failure = reader.errorString().isEmpty() ? text("onleesbaar") : reader.errorString();
+        result.failure = reader.errorString();
+        if (result.failure.isEmpty())
+            result.failure = QCoreApplication::translate("Photos", "onleesbaar");
         return result;
     }
     if (picture.width() < SmallestSide || picture.height() < SmallestSide) {
-        result.failure = text("te klein");
+        result.failure = QCoreApplication::translate("Photos", "te klein");
         return result;
     }
     if (picture.size() != QSize(CardSide, CardSide))
