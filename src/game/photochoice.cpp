@@ -89,8 +89,10 @@ void PhotoChoice::restore()
     const QSettings settings(settingsPath(), QSettings::IniFormat);
     m_lastFolder = settings.value(LastFolderKey).toString();
     const QStringList paths = settings.value(PathsKey).toStringList();
-    if (!paths.isEmpty())
+    if (!paths.isEmpty()) {
         apply(paths);
+        m_restored = true;
+    }
 }
 
 void PhotoChoice::choose(const QStringList &paths)
@@ -100,6 +102,7 @@ void PhotoChoice::choose(const QStringList &paths)
         absolute.append(QFileInfo(path).absoluteFilePath());
     if (!absolute.isEmpty())
         m_lastFolder = QFileInfo(absolute.first()).isDir() ? absolute.first() : QFileInfo(absolute.first()).absolutePath();
+    m_restored = false;
     apply(absolute);
     save();
 }
@@ -118,6 +121,7 @@ void PhotoChoice::chooseFolder()
 
 void PhotoChoice::chooseBuiltIn()
 {
+    m_restored = false;
     apply({});
     save();
 }
@@ -186,10 +190,13 @@ void PhotoChoice::handleDeal(const Photos::Deal &deal)
         Q_EMIT dealReady(deal);
         return;
     }
-    // The choice stays kept: a folder on a stick that is back next time plays again.
     m_paths.clear();
     m_library.setSource({});
     updateItems();
+    // A kept folder that failed at start stays kept: a stick that is back
+    // next time plays again. A folder just chosen that failed is not kept.
+    if (!m_restored)
+        save();
     Platform::dialogs().information(deal.error + QStringLiteral("\n\n") + tr("Het spel gebruikt de ingebouwde foto's."));
     Q_EMIT usingBuiltIn();
 }

@@ -80,4 +80,6 @@ private:
     Photos::PhotoLibrary m_library;
     QStringList m_paths; // empty: the built-in pictures
     QString m_lastFolder;
+    // The choice came from the last run, not from the player just now.
+    bool m_restored = false;
 };

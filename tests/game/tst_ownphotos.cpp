@@ -183,6 +183,8 @@ void tst_OwnPhotos::badFolderGivesOneMessageAndBuiltInGame()
     QVERIFY(!ownFaces());
     QVERIFY(m_form->ui->BuiltInPhotosMenuItem->isChecked());
     QVERIFY(!m_form->ui->PhotosMenuItem->isChecked());
+    // A folder just chosen that fails is not kept for the next start.
+    QVERIFY(QSettings(PhotoChoice::settingsPath(), QSettings::IniFormat).value("Photos/Paths").isNull());
 
     // The game goes on with the built-in pictures, and without another message.
     m_form->HandleNewGame(m_form->ui->Level01MenuItem);
@@ -210,6 +212,9 @@ void tst_OwnPhotos::choiceIsKeptForTheNextStart()
     QVERIFY2(m_dialogs->messages.first().contains(QDir::toNativeSeparators(folder)), qPrintable(m_dialogs->messages.first()));
     QVERIFY(!ownFaces());
     QVERIFY(m_form->ui->BuiltInPhotosMenuItem->isChecked());
+    // Kept still: the stick may be back next time.
+    QCOMPARE(QSettings(PhotoChoice::settingsPath(), QSettings::IniFormat).value("Photos/Paths").toStringList(),
+             QStringList{folder});
 }
 
 void tst_OwnPhotos::builtInAgainAtTheNextDeal()
