@@ -25,34 +25,34 @@ convert -size 400x300 xc:black "$photos/.verborgen/zwart.png"
 convert -size 20x20 xc:black "$photos/klein.png"
 head -c 3000 "$photos/rood.jpg" >"$photos/kapot.jpg"
 
-# The colour at the middle of the card at column $2, row $3 of screenshot $1,
-# by name.
-colour_at()
+# The colours at the middle of the twelve cards of screenshot $1, by name,
+# sorted, as one line; one convert for all of them, so a check is quick.
+colours_of()
 {
-    local x=$((15 + 115 * $2 + 45)) y=$((menu + 10 + 115 * $3 + 45)) rgb
-    rgb=$(convert "$1" -crop "1x1+$x+$y" -depth 8 txt:- | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1)
-    read -r r g b <<<"$rgb"
-    local hi=150 lo=80 name=other
-    ((r > hi && g < lo && b < lo)) && name=red
-    ((r < lo && g > hi && b < lo)) && name=green
-    ((r < lo && g < lo && b > hi)) && name=blue
-    ((r > hi && g > hi && b < lo)) && name=yellow
-    ((r > hi && g < lo && b > hi)) && name=purple
-    ((r < lo && g > hi && b > hi)) && name=cyan
-    ((r < lo && g < lo && b < lo)) && name=black
-    echo "$name"
+    local c r x y format=
+    for c in 0 1 2 3; do
+        for r in 0 1 2; do
+            x=$((15 + 115 * c + 45)) y=$((menu + 10 + 115 * r + 45))
+            format+="%[fx:int(255*p{$x,$y}.r)] %[fx:int(255*p{$x,$y}.g)] %[fx:int(255*p{$x,$y}.b)]\n"
+        done
+    done
+    convert "$1" -format "$format" info: | while read -r r g b; do
+        local hi=150 lo=80 name=other
+        ((r > hi && g < lo && b < lo)) && name=red
+        ((r < lo && g > hi && b < lo)) && name=green
+        ((r < lo && g < lo && b > hi)) && name=blue
+        ((r > hi && g > hi && b < lo)) && name=yellow
+        ((r > hi && g < lo && b > hi)) && name=purple
+        ((r < lo && g > hi && b > hi)) && name=cyan
+        ((r < lo && g < lo && b < lo)) && name=black
+        echo "$name"
+    done | sort | tr '\n' ' '
 }
 
-# The colours of the twelve places of the main window, sorted, as one line.
 board_colours()
 {
     import -window "$main" "$E2E_WORK/board.png"
-    local c r
-    for c in 0 1 2 3; do
-        for r in 0 1 2; do
-            colour_at "$E2E_WORK/board.png" "$c" "$r"
-        done
-    done | sort | tr '\n' ' '
+    colours_of "$E2E_WORK/board.png"
 }
 
 declare -A places
@@ -74,7 +74,11 @@ e2e_screenshot at-rest
 
 # The preview is told from the board at rest by its shuffled layout; while
 # the photos are prepared a note may lie over the middle cards.
-preview_of_own_photos() { e2e_shows_new_deal "$main" "$menu" "$at_rest" && shows_own_photos; }
+# One screenshot for both checks: a preview can end between two.
+preview_of_own_photos()
+{
+    e2e_shows_new_deal "$main" "$menu" "$at_rest" && [[ $(colours_of "$E2E_WORK/board.png") == "$six_pairs" ]]
+}
 xdotool key --delay 150 alt+s n b
 e2e_check "a new game's preview shows the folder's six photos, two cards each" \
     e2e_wait_for "$E2E_WAIT" preview_of_own_photos
