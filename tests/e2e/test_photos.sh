@@ -25,9 +25,10 @@ convert -size 400x300 xc:black "$photos/.verborgen/zwart.png"
 convert -size 20x20 xc:black "$photos/klein.png"
 head -c 3000 "$photos/rood.jpg" >"$photos/kapot.jpg"
 
-# The colours at the middle of the twelve cards of screenshot $1, by name,
-# sorted, as one line; one convert for all of them, so a check is quick.
-colours_of()
+# The colours at the middle of the twelve cards of screenshot $1 by name,
+# place by place, one a line; one convert for all of them, so that a check
+# is quick enough to catch a preview on a busy machine.
+place_colours()
 {
     local c r x y format=
     for c in 0 1 2 3; do
@@ -46,18 +47,20 @@ colours_of()
         ((r < lo && g > hi && b > hi)) && name=cyan
         ((r < lo && g < lo && b < lo)) && name=black
         echo "$name"
-    done | sort | tr '\n' ' '
+    done
 }
 
-board_colours()
+# The board now: its colours place by place in $layout, sorted in $colours.
+read_board()
 {
     import -window "$main" "$E2E_WORK/board.png"
-    colours_of "$E2E_WORK/board.png"
+    layout=$(place_colours "$E2E_WORK/board.png" | tr '\n' ' ')
+    colours=$(tr ' ' '\n' <<<"$layout" | sed '/^$/d' | sort | tr '\n' ' ')
 }
 
 declare -A places
 six_pairs="blue blue cyan cyan green green purple purple red red yellow yellow "
-shows_own_photos() { [[ $(board_colours) == "$six_pairs" ]]; }
+shows_own_photos() { read_board; [[ $colours == "$six_pairs" ]]; }
 
 "$E2E_EXE" --photos "$photos" >>"$E2E_WORK/game.log" 2>&1 &
 E2E_LAST_PID=$!
@@ -68,17 +71,12 @@ xdotool windowfocus --sync "$main"
 menu=$(e2e_menu_height "$main")
 
 e2e_check "the board at rest shows the six photos, two cards each" e2e_wait_for "$E2E_WAIT" shows_own_photos
-e2e_shows_faces "$main" "$menu" 6 || e2e_fail "the board at rest does not show six faces"
-at_rest=$(e2e_layout)
+at_rest=$layout
 e2e_screenshot at-rest
 
 # The preview is told from the board at rest by its shuffled layout; while
 # the photos are prepared a note may lie over the middle cards.
-# One screenshot for both checks: a preview can end between two.
-preview_of_own_photos()
-{
-    e2e_shows_new_deal "$main" "$menu" "$at_rest" && [[ $(colours_of "$E2E_WORK/board.png") == "$six_pairs" ]]
-}
+preview_of_own_photos() { read_board; [[ $layout != "$at_rest" && $colours == "$six_pairs" ]]; }
 xdotool key --delay 150 alt+s n b
 e2e_check "a new game's preview shows the folder's six photos, two cards each" \
     e2e_wait_for "$E2E_WAIT" preview_of_own_photos
