@@ -54,6 +54,7 @@ public:
     void usePhotos(const QStringList &paths);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -83,9 +84,17 @@ private:
 
     // Keyboard play and what assistive technology reads of the board.
     void HandleBoardKey(int key, bool autoRepeat);
+    void turnByKey(Platform::ImageControl *card);
     void ResetBoardFocus();
     void HideBoardFocus();
-    void announceBoardFocus();
+    // outcome: what the turn of this card did, read after its face.
+    void announceBoardFocus(const QString &outcome = QString());
+    void announceBoardFocusLater();
+    void announcePendingFocus();
+    void announceStatus();
+    bool isFaceUp(const Platform::ImageControl *card) const;
+    void keepPicturesOffScreen();
+    static QString secondsText(int seconds);
     Platform::ImageControl *cardAtPlace(int place) const;
     void updateCardName(Platform::ImageControl *card);
 
@@ -119,6 +128,10 @@ private:
     // Set once the window has closed: the program is ending.
     bool m_closing = false;
     BoardFocusFrame *FocusFrame = nullptr;
+    bool m_announcePending = false;
+    Platform::ImageControl *m_describedCard = nullptr;
+    // Holds the pictures the cards copy (see keepPicturesOffScreen()).
+    std::unique_ptr<QWidget> m_pictureStore;
     PhotoChoice *m_photos = nullptr;
     QList<QPixmap> m_builtInFaces;
     // The own photos' names while the faces are theirs; empty for the built-in ones.

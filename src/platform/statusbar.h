@@ -24,6 +24,8 @@ public:
 
     QString panelText(int index) const;
     void setPanelText(int index, const QString &text);
+    // The panel at caption labels the panel at value to assistive technology.
+    void setPanelLabel(int value, int caption);
 
     // A passing note in the free room after the panels; empty text removes it.
     void showMessage(const QString &text);
