@@ -55,7 +55,8 @@ TG_TEST_PACKAGES=(
     "${TG_PACKAGE_PACKAGES[@]}"
 )
 
-# A desktop session needs the X11 platform plugin's runtime libraries.
+# A desktop session needs the X11 platform plugin's runtime libraries; the
+# player's own photos in WebP and TIFF need Qt's extra image readers.
 TG_PLAY_PACKAGES=(
-    libqt6gui6 qt6-qpa-plugins
+    libqt6gui6 qt6-qpa-plugins qt6-image-formats-plugins
 )

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/appicon.h"
 #include "platform/application.h"
+#include "app/commandline.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
 #include "app/launchfeedback.h"
@@ -83,6 +84,13 @@ private:
     std::function<void()> m_work;
 };
 
+void setApplicationNames()
+{
+    QCoreApplication::setOrganizationName(QLatin1String(Platform::OrganizationName));
+    QCoreApplication::setApplicationName(QLatin1String(Platform::ApplicationName));
+    QCoreApplication::setApplicationVersion(QLatin1String(Platform::ProgramVersionText));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -90,16 +98,22 @@ int main(int argc, char *argv[])
     // Past a file-size limit (ulimit -f) a write is to fail and be reported,
     // not to end the program with the Top 10 unsaved.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Help and version are printed without a display to connect to.
+    if (CommandLine::asksForText(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        setApplicationNames();
+        CommandLine::parse(core);
+        return 0;
+    }
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 #ifdef TG_LAUNCH_FEEDBACK
     // Qt takes the launch's id out of the environment when it connects to X11.
     const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
 #endif
     Application app(argc, argv);
-    QApplication::setOrganizationName(QLatin1String(Platform::OrganizationName));
-    QApplication::setApplicationName(QLatin1String(Platform::ApplicationName));
-    QApplication::setApplicationVersion(QLatin1String(Platform::ProgramVersionText));
+    setApplicationNames();
     QGuiApplication::setDesktopFileName(QLatin1String(Platform::ApplicationId));
+    const CommandLine options = CommandLine::parse(app);
 
     SingleInstance instance(QCoreApplication::applicationFilePath());
     if (!instance.tryBecomePrimary(SingleInstance::Listening::Later)) {
@@ -113,6 +127,8 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         TTwinGlimpseForm form;
+        if (!options.photos.isEmpty())
+            form.usePhotos(options.photos);
         QObject::connect(&instance, &SingleInstance::activationRequested, &form, [&form] { bringToFront(form); });
 
         ShutdownSignals signals_;

@@ -12,6 +12,7 @@
 #include "platform/exception.h"
 #include "platform/windowtraits.h"
 #include "game/gamerules.h"
+#include "game/photochoice.h"
 #include "platform/guard.h"
 #include "highscore/highscoreform.h"
 #include "highscore/highscorestore.h"
@@ -24,6 +25,9 @@
 #include <QAccessible>
 #include <QMenuBar>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QRandomGenerator>
@@ -67,6 +71,7 @@ TTwinGlimpseForm::TTwinGlimpseForm(QWidget *parent)
     Platform::setMainForm(this);
     Platform::setProgramEnding(false);
     HandleFormCreate();
+    createPhotoChoice();
 }
 
 TTwinGlimpseForm::~TTwinGlimpseForm()
@@ -304,6 +309,15 @@ void TTwinGlimpseForm::HandleNewGame(QObject *Sender)
 
 void TTwinGlimpseForm::StartDeal()
 {
+    if (m_photos && m_photos->ownPhotos()) {
+        StartPhotoDeal();
+        return;
+    }
+    // Own photos were given up during the last deal: the built-in faces return now.
+    if (!m_faceNames.isEmpty()) {
+        setFaces(nullptr);
+        ShowAllPictures();
+    }
     ShuffleCards();
     Ingame = false;
     LastCard = -1;
@@ -596,9 +610,11 @@ void TTwinGlimpseForm::updateCardName(ImageControl *card)
 {
     const int place = BoardFocus::placeAt(card->pos());
     const bool faceUp = isFaceUp(card);
-    // A face is named by its photograph's number, so that a player who
-    // cannot see it can still find the pairs.
-    const QString face = faceUp ? tr("open, foto %1").arg(card->tag() + 1) : tr("dicht");
+    // A face is named by its photograph's number, or an own photo by its
+    // file name, so that a player who cannot see it can still find the pairs.
+    const QString face = !faceUp                ? tr("dicht")
+                         : m_faceNames.isEmpty() ? tr("open, foto %1").arg(card->tag() + 1)
+                                                 : tr("open, %1").arg(m_faceNames.value(card->tag()));
     card->setAccessibleName(tr("Kaart rij %1, kolom %2: %3")
                                 .arg(BoardFocus::placeRow(place) + 1)
                                 .arg(BoardFocus::placeColumn(place) + 1)
@@ -635,4 +651,103 @@ void TTwinGlimpseForm::HandleExit(QObject *)
 void TTwinGlimpseForm::HandleInfo(QObject *)
 {
     ShowAbout(this, Platform::CopyrightStartYear);
+}
+
+void TTwinGlimpseForm::createPhotoChoice()
+{
+    for (ImageControl *photo : std::as_const(FPlaatjeslijst))
+        m_builtInFaces.append(photo->picture());
+    m_photos = new PhotoChoice(ui->MainPanel, ui->StatusBar, ui->PhotosMenuItem, ui->BuiltInPhotosMenuItem, this);
+    connect(ui->PhotosMenuItem, &QAction::triggered, this, [this] { Platform::guarded([this] { m_photos->chooseFolder(); }); });
+    connect(ui->BuiltInPhotosMenuItem, &QAction::triggered, this,
+            [this] { Platform::guarded([this] { m_photos->chooseBuiltIn(); }); });
+    connect(m_photos, &PhotoChoice::dealReady, this,
+            [this](const Photos::Deal &deal) { Platform::guarded([&] { HandlePhotosReady(deal); }); });
+    connect(m_photos, &PhotoChoice::usingBuiltIn, this, [this] { Platform::guarded([this] { HandleBuiltInPhotos(); }); });
+    connect(m_photos, &PhotoChoice::choiceChanged, this, [this] { Platform::guarded([this] { HandlePhotoChoice(); }); });
+    setAcceptDrops(true);
+    m_photos->restore();
+}
+
+void TTwinGlimpseForm::usePhotos(const QStringList &paths)
+{
+    m_photos->choose(paths);
+}
+
+bool TTwinGlimpseForm::dealRunning() const
+{
+    return GameTimer->enabled() || CardTimer->enabled();
+}
+
+void TTwinGlimpseForm::setFaces(const Photos::Deal *deal)
+{
+    for (int i = 0; i < FPlaatjeslijst.size(); ++i) {
+        FPlaatjeslijst.at(i)->setPicture(deal ? QPixmap::fromImage(deal->cards.value(i)) : m_builtInFaces.value(i));
+    }
+    m_faceNames = deal ? deal->names : QStringList();
+}
+
+void TTwinGlimpseForm::StartPhotoDeal()
+{
+    // As a deal starts, but the cards are shuffled and the clock started only
+    // once the photos are ready.
+    Ingame = false;
+    LastCard = -1;
+    Fouten = 0;
+    ui->TimeProgressBar->setValue(GameRules::TimeBarFull);
+    GameOver = false;
+    ImagesHadd = 0;
+    m_dealWaiting = true;
+    m_photos->prepareDeal();
+}
+
+void TTwinGlimpseForm::HandlePhotosReady(const Photos::Deal &deal)
+{
+    if (m_dealWaiting) {
+        m_dealWaiting = false;
+        setFaces(&deal);
+        ShowAllPictures();
+        ShuffleCards();
+        GameTimer->setEnabled(true);
+    } else if (!dealRunning()) {
+        // A board at rest shows the photos just chosen.
+        setFaces(&deal);
+        ShowAllPictures();
+    }
+}
+
+void TTwinGlimpseForm::HandleBuiltInPhotos()
+{
+    // A quit from outside ended the message about the photos.
+    if (Platform::programEnding() || dealRunning())
+        return;
+    setFaces(nullptr);
+    ShowAllPictures();
+    if (m_dealWaiting) {
+        m_dealWaiting = false;
+        StartDeal();
+    }
+}
+
+void TTwinGlimpseForm::HandlePhotoChoice()
+{
+    // A running deal keeps its faces; the next one takes the new choice.
+    if (dealRunning() || !m_photos->ownPhotos())
+        return;
+    m_photos->prepareDeal();
+}
+
+void TTwinGlimpseForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!PhotoChoice::droppedPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TTwinGlimpseForm::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = PhotoChoice::droppedPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    Platform::guarded([&] { usePhotos(paths); });
 }

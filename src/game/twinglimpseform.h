@@ -5,14 +5,21 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QSize>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
 
 class BoardFocusFrame;
+class PhotoChoice;
 class QAction;
 class THighScoreForm;
+
+namespace Photos {
+struct Deal;
+}
 
 namespace Platform {
 class ImageControl;
@@ -46,13 +53,19 @@ public:
     void ChangeEventExecute();
     void CheckScoreExecute(QObject *Sender);
 
+    // Plays with the photos of these folders or files from now on.
+    void usePhotos(const QStringList &paths);
+
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     friend class tst_TwinGlimpseForm;
+    friend class tst_OwnPhotos;
 
     void HandleFormCreate();
     void FormDestroy();
@@ -90,6 +103,15 @@ private:
     Platform::ImageControl *cardAtPlace(int place) const;
     void updateCardName(Platform::ImageControl *card);
 
+    // The player's own photos: a deal waits for them, then lays them out.
+    void createPhotoChoice();
+    bool dealRunning() const;
+    void setFaces(const Photos::Deal *deal);
+    void StartPhotoDeal();
+    void HandlePhotosReady(const Photos::Deal &deal);
+    void HandleBuiltInPhotos();
+    void HandlePhotoChoice();
+
     std::unique_ptr<Ui::TTwinGlimpseForm> ui;
     // The board's size as the layout gives it.
     QSize ClientSize;
@@ -116,4 +138,10 @@ private:
     Platform::ImageControl *m_describedCard = nullptr;
     // Holds the pictures the cards copy (see keepPicturesOffScreen()).
     std::unique_ptr<QWidget> m_pictureStore;
+    PhotoChoice *m_photos = nullptr;
+    QList<QPixmap> m_builtInFaces;
+    // The own photos' names while the faces are theirs; empty for the built-in ones.
+    QStringList m_faceNames;
+    // A deal has been started and waits for its photos; the clock is off.
+    bool m_dealWaiting = false;
 };

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +163,11 @@ int WidgetDialogProvider::execModal(QDialog *dialog)
         dialog->windowHandle()->setTransientParent(top && top != dialog ? top->windowHandle() : nullptr);
     }
     return dialog->exec();
+}
+
+QString WidgetDialogProvider::chooseFolder(const QString &caption, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(topWindow(), caption, start);
 }
 
 } // namespace Platform

@@ -31,6 +31,14 @@ public:
     virtual void error(const QString &message) = 0;
     // Shows a window modally and returns its result once it is closed.
     virtual int execModal(QDialog *dialog) = 0;
+    // The folder chooser, opened at start; an empty result means cancelled.
+    // Providers that choose no folders answer like a cancel.
+    virtual QString chooseFolder(const QString &caption, const QString &start)
+    {
+        Q_UNUSED(caption);
+        Q_UNUSED(start);
+        return QString();
+    }
 };
 
 // The provider in use; the real boxes unless a test installed its own.
@@ -67,6 +75,7 @@ public:
     QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText) override;
     void error(const QString &message) override;
     int execModal(QDialog *dialog) override;
+    QString chooseFolder(const QString &caption, const QString &start) override;
 };
 
 } // namespace Platform

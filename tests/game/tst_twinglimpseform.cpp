@@ -254,7 +254,16 @@ void tst_TwinGlimpseForm::menuCaptions()
     QStringList game;
     for (QAction *a : bar.at(0)->menu()->actions())
         game << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(game, (QStringList{"&Nieuw spel", "&Top 10", "-", "&Einde"}));
+    QCOMPARE(game, (QStringList{"&Nieuw spel", "&Top 10", "-", "Foto's uit een &map…", "Ingebouwde &foto's", "-",
+                                "&Einde"}));
+    // Each item of a menu has an access key of its own.
+    QSet<QChar> keys;
+    for (const QString &caption : std::as_const(game)) {
+        const qsizetype amp = caption.indexOf(u'&');
+        if (amp >= 0)
+            keys.insert(caption.at(amp + 1).toLower());
+    }
+    QCOMPARE(keys.size(), game.size() - game.count(QStringLiteral("-")));
     QStringList levels;
     for (QAction *a : bar.at(0)->menu()->actions().first()->menu()->actions())
         levels << (a->isSeparator() ? QStringLiteral("-") : a->text());

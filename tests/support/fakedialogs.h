@@ -45,6 +45,12 @@ public:
         return 0;
     }
 
+    QString chooseFolder(const QString &caption, const QString &start) override
+    {
+        folderCaptions << caption + u'|' + start;
+        return folders.isEmpty() ? QString() : folders.takeFirst();
+    }
+
     // Every box with a text, for tests that expect none.
     QStringList shown() const { return messages + errors; }
 
@@ -53,6 +59,8 @@ public:
     QStringList answers;
     QStringList errors;
     QStringList modalShown;
+    QStringList folders;        // the folder chooser's next answers; none: cancelled
+    QStringList folderCaptions; // "caption|start folder"
     std::function<void(const QString &)> onInformation;
     std::function<void()> onInputBox;
 };
