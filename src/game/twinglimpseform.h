@@ -107,7 +107,6 @@ private:
     void createPhotoChoice();
     bool dealRunning() const;
     void setFaces(const Photos::Deal *deal);
-    void resetDealState();
     void StartPhotoDeal();
     void HandlePhotosReady(const Photos::Deal &deal);
     void HandleBuiltInPhotos();
