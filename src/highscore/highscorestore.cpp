@@ -115,10 +115,11 @@ Table merged(Table stored, Table loaded, const Table &ours)
     return stored;
 }
 
-QString tr(const char *text)
+// The store's messages, under a context of their own in the catalogues.
+struct HighScoreStore
 {
-    return QCoreApplication::translate("HighScoreStore", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(HighScoreStore)
+};
 
 QString reason(int error)
 {
@@ -126,18 +127,18 @@ QString reason(int error)
     case EROFS:
     case EACCES:
     case EPERM:
-        return tr("de map of het bestand is alleen-lezen");
+        return HighScoreStore::tr("de map of het bestand is alleen-lezen");
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return tr("de schijf is vol");
+        return HighScoreStore::tr("de schijf is vol");
     case EFBIG:
-        return tr("het bestand wordt te groot");
+        return HighScoreStore::tr("het bestand wordt te groot");
     case ENOTDIR:
-        return tr("er staat een bestand waar een map hoort");
+        return HighScoreStore::tr("er staat een bestand waar een map hoort");
     case EBUSY:
-        return tr("het slot %1 blijft bezet").arg(Platform::Registry::lockFileName());
+        return HighScoreStore::tr("het slot %1 blijft bezet").arg(Platform::Registry::lockFileName());
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
@@ -186,7 +187,7 @@ void SaveHighScores(const THighScoreForm &form)
 {
     const LoadedTable *loaded = loadedTable(form);
     if (loaded && loaded->failed) {
-        throw Exception(tr("De Top 10 is niet bewaard: het bestand %1 kon niet worden gelezen.")
+        throw Exception(HighScoreStore::tr("De Top 10 is niet bewaard: het bestand %1 kon niet worden gelezen.")
                             .arg(Platform::Registry::fileName()));
     }
 
@@ -203,7 +204,7 @@ void SaveHighScores(const THighScoreForm &form)
     try {
         registry.CloseKey();
     } catch (const ERegistryException &) {
-        throw Exception(tr("De Top 10 is niet bewaard in %1: %2.")
+        throw Exception(HighScoreStore::tr("De Top 10 is niet bewaard in %1: %2.")
                             .arg(Platform::Registry::fileName(), reason(registry.storeError())));
     }
 }
