@@ -2,6 +2,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
+#include "app/language.h"
 #include "app/shutdownsignals.h"
 #include "app/singleinstance.h"
 #include "game/twinglimpseform.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QLocale>
 
 namespace {
 
@@ -69,6 +71,8 @@ int main(int argc, char *argv[])
     if (!instance.tryBecomePrimary())
         return 0;
 
+    // Before any window: forms take their texts when they are built.
+    Language::install(Language::choose(QLocale::system().uiLanguages()));
     Platform::setApplicationTitle(QStringLiteral("Twin Glimpse"));
     int result = 0;
     {

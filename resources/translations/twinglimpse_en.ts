@@ -1,0 +1,248 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="nl_NL">
+<context>
+    <name>AboutText</name>
+    <message>
+        <source>Version %1.%2  Build %3</source>
+        <translation>Version %1.%2  Build %3</translation>
+    </message>
+    <message>
+        <source>Copyright © %1-%2 Corvane
+This software is provided as is, without warranty of any kind.</source>
+        <translation>Copyright © %1-%2 Corvane
+This software is provided as is, without warranty of any kind.</translation>
+    </message>
+</context>
+<context>
+    <name>CheckScore</name>
+    <message>
+        <source>Je komt op plaats %1 in de Top 10</source>
+        <translation>You take place %1 in the Top 10</translation>
+    </message>
+    <message>
+        <source>Geef je voornaam</source>
+        <translation>Enter your first name</translation>
+    </message>
+</context>
+<context>
+    <name>GameRules</name>
+    <message>
+        <source>Start niveau bonus %1%
+<byte value="xd"/>
+<byte value="xd"/>Punten : %2
+<byte value="xd"/>Bonus : %3
+<byte value="xd"/>Totaal : %4</source>
+        <translation>Starting level bonus %1%
+<byte value="xd"/>
+<byte value="xd"/>Points : %2
+<byte value="xd"/>Bonus : %3
+<byte value="xd"/>Total : %4</translation>
+    </message>
+    <message>
+        <source>Je gaat nu naar niveau %1</source>
+        <translation>On you go to level %1</translation>
+    </message>
+    <message>
+        <source> G a m e   o v e r ! </source>
+        <translation> G a m e   o v e r ! </translation>
+    </message>
+</context>
+<context>
+    <name>HighScoreStore</name>
+    <message>
+        <source>de map of het bestand is alleen-lezen</source>
+        <translation>the folder or the file is read-only</translation>
+    </message>
+    <message>
+        <source>de schijf is vol</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>het bestand wordt te groot</source>
+        <translation>the file grows too large</translation>
+    </message>
+    <message>
+        <source>er staat een bestand waar een map hoort</source>
+        <translation>a file stands where a folder belongs</translation>
+    </message>
+    <message>
+        <source>het slot %1 blijft bezet</source>
+        <translation>the lock %1 stays taken</translation>
+    </message>
+    <message>
+        <source>De Top 10 is niet bewaard: het bestand %1 kon niet worden gelezen.</source>
+        <translation>The Top 10 has not been saved: the file %1 could not be read.</translation>
+    </message>
+    <message>
+        <source>De Top 10 is niet bewaard in %1: %2.</source>
+        <translation>The Top 10 has not been saved in %1: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Platform</name>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Invalid JPEG picture: no data</source>
+        <translation>Invalid JPEG picture: no data</translation>
+    </message>
+    <message>
+        <source>Invalid JPEG picture: %1</source>
+        <translation>Invalid JPEG picture: %1</translation>
+    </message>
+    <message>
+        <source>Cannot read picture &apos;%1&apos;: %2</source>
+        <translation>Cannot read picture &apos;%1&apos;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Registry</name>
+    <message>
+        <source>Failed to set data for &apos;%1&apos;</source>
+        <translation>Failed to set data for &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Failed to get data for &apos;%1&apos;</source>
+        <translation>Failed to get data for &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Invalid data type for &apos;%1&apos;</source>
+        <translation>Invalid data type for &apos;%1&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>TEasterEggsForm</name>
+    <message>
+        <source>This software is made by</source>
+        <translation>This software is made by</translation>
+    </message>
+    <message>
+        <source>Click here to download the latest version of %1.</source>
+        <translation>Click here to download the latest version of %1.</translation>
+    </message>
+    <message>
+        <source>Information:</source>
+        <translation>Information:</translation>
+    </message>
+    <message>
+        <source>Screenshot:</source>
+        <translation>Screenshot:</translation>
+    </message>
+    <message>
+        <source>Download:</source>
+        <translation>Download:</translation>
+    </message>
+</context>
+<context>
+    <name>THighScoreForm</name>
+    <message>
+        <source>Top 10</source>
+        <translation>Top 10</translation>
+    </message>
+    <message>
+        <source>&amp;Sluiten</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Punten</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>Naam</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Niveau</source>
+        <translation>Level</translation>
+    </message>
+</context>
+<context>
+    <name>TTwinGlimpseForm</name>
+    <message>
+        <source>&amp;Spel</source>
+        <translation>&amp;Game</translation>
+    </message>
+    <message>
+        <source>&amp;Nieuw spel</source>
+        <translation>&amp;New game</translation>
+    </message>
+    <message>
+        <source>&amp;Oefenen</source>
+        <translation>&amp;Practice</translation>
+    </message>
+    <message>
+        <source>&amp;Beginner</source>
+        <translation>&amp;Beginner</translation>
+    </message>
+    <message>
+        <source>&amp;Gevorderde</source>
+        <translation>&amp;Advanced</translation>
+    </message>
+    <message>
+        <source>&amp;Expert</source>
+        <translation>&amp;Expert</translation>
+    </message>
+    <message>
+        <source>&amp;Top 10</source>
+        <translation>&amp;Top 10</translation>
+    </message>
+    <message>
+        <source>&amp;Einde</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>&amp;Info</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>Fouten:</source>
+        <translation>Mistakes:</translation>
+    </message>
+    <message>
+        <source>Punten:</source>
+        <translation>Points:</translation>
+    </message>
+    <message>
+        <source>Niveau:</source>
+        <translation>Level:</translation>
+    </message>
+    <message>
+        <source>Error: Invalid level!</source>
+        <translation>Error: Invalid level!</translation>
+    </message>
+    <message>
+        <source>open, foto %1</source>
+        <translation>face up, photo %1</translation>
+    </message>
+    <message>
+        <source>dicht</source>
+        <translation>face down</translation>
+    </message>
+    <message>
+        <source>Kaart rij %1, kolom %2: %3</source>
+        <translation>Card row %1, column %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmAbout</name>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>More freeware and updates</source>
+        <translation>More freeware and updates</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+</context>
+</TS>
