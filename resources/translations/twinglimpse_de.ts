@@ -11,7 +11,7 @@
         <source>Copyright © %1-%2 Corvane
 This software is provided as is, without warranty of any kind.</source>
         <translation>Copyright © %1-%2 Corvane
-Diese Software wird ohne jede Gewährleistung bereitgestellt, so wie sie ist.</translation>
+Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
     </message>
 </context>
 <context>

@@ -238,7 +238,7 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
     </message>
     <message>
         <source>More freeware and updates</source>
-        <translation>Autres logiciels gratuits et mises à jour</translation>
+        <translation>Logiciels gratuits et mises à jour</translation>
     </message>
     <message>
         <source>&amp;Ok</source>

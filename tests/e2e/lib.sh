@@ -51,6 +51,10 @@ e2e_init()
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
     export QT_QPA_PLATFORM=xcb
+    # The program's own texts whatever the desktop speaks; a test of another
+    # language sets LANGUAGE after this.
+    export LC_ALL=C.UTF-8
+    unset LANGUAGE
     # Leak reports come from system libraries the sanitizers cannot see into.
     export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
     unset SESSION_MANAGER
