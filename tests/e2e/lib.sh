@@ -60,6 +60,25 @@ e2e_init()
     unset SESSION_MANAGER
 }
 
+# Runs the calling script ("$0" with the arguments given) once more on a
+# private session bus, from which the accessibility bus is started, and ends
+# with its status; in that second run it returns at once. The accessibility
+# bus puts its socket under XDG_RUNTIME_DIR (else ~/.cache), where runs side
+# by side would take each other's: each run gets a folder of its own.
+e2e_own_bus()
+{
+    [[ -n ${TG_E2E_OWN_BUS:-} ]] && return 0
+    command -v dbus-run-session >/dev/null || { e2e_log "missing tool: dbus-run-session"; exit 2; }
+    local runtime status
+    runtime=$(mktemp -d "${TMPDIR:-/tmp}/twinglimpse-bus.XXXXXX")
+    # The bus daemons' notices are left out of the log.
+    XDG_RUNTIME_DIR=$runtime TG_E2E_OWN_BUS=1 dbus-run-session -- bash "$0" "$@" \
+        2> >(grep -v 'dbus-daemon\|SpiRegistry' >&2)
+    status=$?
+    rm -rf "$runtime"
+    exit "$status"
+}
+
 e2e_cleanup()
 {
     local status=$?

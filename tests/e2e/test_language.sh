@@ -8,13 +8,9 @@
 # "C" runs under LANG=C alone; the others under LANGUAGE=<language>.
 
 here=$(dirname "${BASH_SOURCE[0]}")
-if [[ -z ${TG_E2E_OWN_BUS:-} ]]; then
-    command -v dbus-run-session >/dev/null || { echo "missing tool: dbus-run-session"; exit 2; }
-    TG_E2E_OWN_BUS=1 dbus-run-session -- bash "$0" "$@" 2> >(grep -v 'dbus-daemon\|SpiRegistry' >&2)
-    exit
-fi
-language=${2:-}
 source "$here/lib.sh"
+e2e_own_bus "$@"
+language=${2:-}
 e2e_init "$1"
 
 # What each language shows. The access keys open the game menu, the new-game
@@ -133,7 +129,7 @@ shot corvin
 xdotool type --delay 40 update
 e2e_check "... and so is the update panel's" e2e_wait_for 10 hears_text "$download"
 shot update
-# The address list has no name to wait for; the pause is for the screenshot.
+# The address list has no name to listen for; the update panel's going shows it.
 xdotool type --delay 40 url
-sleep 0.5
+e2e_wait_for 10 eval '! hears_text "$download"' || e2e_fail "the address list does not replace the update panel"
 shot url
