@@ -7,12 +7,16 @@
 
 namespace Language {
 
+namespace {
+const QStringList Spoken{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("nl")};
+} // namespace
+
 QString choose(const QStringList &uiLanguages)
 {
     for (const QString &name : uiLanguages) {
         // "de", "de-DE", "de_DE.UTF-8", "de-Latn-DE": the language is the first part.
         const QString language = name.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
-        if (Supported().contains(language))
+        if (Spoken.contains(language))
             return language;
     }
     return QString();
@@ -27,7 +31,6 @@ bool install(const QString &language)
         QCoreApplication::installTranslator(qt);
     else
         delete qt;
-    // Dutch is the language of the program's own texts.
     if (language == QLatin1String("nl"))
         return true;
     auto *own = new QTranslator(QCoreApplication::instance());
