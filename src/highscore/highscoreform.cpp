@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 
 #include <algorithm>
 
@@ -114,10 +115,12 @@ void THighScoreForm::showEvent(QShowEvent *event)
 
 void THighScoreForm::keyPressEvent(QKeyEvent *event)
 {
-    // S is CloseButton's accelerator, with or without Alt, as nothing else in
-    // this window takes keys. The window has no cancel key: Escape stays here.
+    // CloseButton's accelerator (S in Dutch) works with or without Alt, as
+    // nothing else in this window takes keys. The window has no cancel key:
+    // Escape stays here.
     const Qt::KeyboardModifiers others = event->modifiers() & ~(Qt::AltModifier | Qt::ShiftModifier | Qt::KeypadModifier);
-    if (event->key() == Qt::Key_S && others == Qt::NoModifier) {
+    const QKeySequence access = QKeySequence::mnemonic(ui->CloseButton->text());
+    if (!access.isEmpty() && event->key() == access[0].key() && others == Qt::NoModifier) {
         ui->CloseButton->click();
         return;
     }

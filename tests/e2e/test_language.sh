@@ -115,8 +115,8 @@ e2e_check "... its button and its columns" \
     e2e_wait_for 10 hears "push button: ${top[0]}" "label: ${top[1]}" "label: ${top[2]}" "label: ${top[3]}"
 shot top-ten
 xdotool windowfocus --sync "$(e2e_window_named '^Top 10$')"
-xdotool key "alt+${keys[4]}"
-e2e_check "... which its button's access key closes" e2e_wait_for 10 eval '! e2e_has_window "^Top 10\$"'
+xdotool key "${keys[4]}"
+e2e_check "... which its button's access key closes, also without Alt" e2e_wait_for 10 eval '! e2e_has_window "^Top 10\$"'
 
 xdotool windowfocus --sync "$main"
 xdotool key "alt+${keys[3]}"
