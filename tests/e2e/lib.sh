@@ -52,7 +52,7 @@ e2e_init()
     chmod 700 "$XDG_RUNTIME_DIR"
     export QT_QPA_PLATFORM=xcb
     # The program's own texts whatever the desktop speaks; a test of another
-    # language sets LANGUAGE after this.
+    # language hands its setting to the game alone.
     export LC_ALL=C.UTF-8
     unset LANGUAGE
     # Leak reports come from system libraries the sanitizers cannot see into.
