@@ -37,12 +37,14 @@ TG_PACKAGE_PACKAGES=(
 
 # What the tests add: a headless X server, input and window tools, screenshots,
 # a private session bus with the accessibility bus and its Python binding,
+# the screen reader whose speech the tests check,
 # clang with its fuzzing runtime, the validators of the installed files, and
 # unshare, setpriv and mount for stores that cannot be written although the
 # tests run as root.
 TG_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick openbox
     dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
+    orca speech-dispatcher python3-pyatspi
     clang libclang-rt-14-dev
     procps util-linux mount
     desktop-file-utils appstream binutils gzip groff-base

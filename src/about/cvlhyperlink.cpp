@@ -4,6 +4,7 @@
 #include "platform/guard.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
@@ -51,6 +52,49 @@ void setLook(QLabel *label, bool highlighted)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, highlighted ? QColor(Qt::blue) : QColor(Qt::black));
     label->setPalette(palette);
+}
+
+// A link label is a link to assistive technology, named by its text and
+// described by its address; its press action is a click.
+class AccessibleLink : public QAccessibleWidget
+{
+public:
+    explicit AccessibleLink(QLabel *label)
+        : QAccessibleWidget(label, QAccessible::Link)
+    {
+        addControllingSignal(QStringLiteral("linkActivated(QString)"));
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        auto *label = static_cast<QLabel *>(widget());
+        switch (t) {
+        case QAccessible::Name:
+            return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
+        case QAccessible::Description:
+        case QAccessible::Value:
+            return labelHint(label);
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            Platform::guarded([this] { LinkHandlers()->LabelClick(static_cast<QLabel *>(widget())); });
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface *accessibleFactory(const QString &className, QObject *object)
+{
+    auto *label = className == QLatin1String("QLabel") ? qobject_cast<QLabel *>(object) : nullptr;
+    if (label && !labelHint(label).isEmpty())
+        return new AccessibleLink(label);
+    return nullptr;
 }
 
 } // namespace
@@ -174,6 +218,14 @@ void LabelToLink(QLabel *label, const QString &address)
     Q_ASSERT(label);
     label->setCursor(Qt::PointingHandCursor);
     setLabelHint(label, address);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    // An interface made before the label became a link is a plain label's.
+    if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(label); old && old->role() != QAccessible::Link)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
     // Qt sends moves without a pressed button only to widgets that track them.
     label->setMouseTracking(true);
     // Installing the same filter again replaces it, so a second call does not

@@ -27,6 +27,9 @@ constexpr int placeTop(int row) { return CardPitch * row + 5; }
 
 // Milliseconds between play ticks (and the wrong pair's show time) at a level.
 constexpr int playInterval(int level) { return 450 / level + 50; }
+// Whole seconds, rounded up, that a time bar at position lasts at a level
+// when no wrong pair is turned back.
+constexpr int secondsLeft(int position, int level) { return (position * playInterval(level) + 999) / 1000; }
 // Preview after a completed deal, with the raised level.
 constexpr int previewInterval(int level) { return 3000 / level + 2000; }
 

@@ -3,6 +3,7 @@
 
 #include "ui_twinglimpseform.h"
 
+#include "platform/accessibility.h"
 #include "platform/application.h"
 #include "game/boardfocus.h"
 #include "platform/conversions.h"
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QRandomGenerator>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -50,6 +52,7 @@ TTwinGlimpseForm::TTwinGlimpseForm(QWidget *parent)
     , ui(std::make_unique<Ui::TTwinGlimpseForm>())
 {
     ui->setupUi(this);
+    keepPicturesOffScreen();
     // A progress bar leaves out repaints of changes smaller than its chunk,
     // which would draw only every other tick of the time bar.
     connect(ui->TimeProgressBar, &QProgressBar::valueChanged, ui->TimeProgressBar, qOverload<>(&QWidget::update));
@@ -95,6 +98,18 @@ void TTwinGlimpseForm::createStatusPanels()
     bar->addPanel(tr("Niveau:"), 50, Qt::AlignRight, Bevel::None);
     bar->addPanel(QString(), 50, Qt::AlignLeft, Bevel::Lowered);
     bar->addPanel(QString(), 50, Qt::AlignLeft, Bevel::None);
+    // Assistive technology reads each value with its caption.
+    for (const int value : {MistakesPanel, PointsPanel, LevelPanel})
+        bar->setPanelLabel(value, value - 1);
+    ui->TimeProgressBar->setAccessibleName(tr("Tijd"));
+    Platform::setAccessibleValueText(ui->TimeProgressBar, [this](int position) {
+        return secondsText(GameRules::secondsLeft(position, std::max(Level, 1)));
+    });
+}
+
+QString TTwinGlimpseForm::secondsText(int seconds)
+{
+    return seconds == 1 ? tr("nog 1 seconde") : tr("nog %1 seconden").arg(seconds);
 }
 
 void TTwinGlimpseForm::connectCommands()
@@ -278,8 +293,9 @@ void TTwinGlimpseForm::HandleNewGame(QObject *Sender)
     ui->TimeProgressBar->setVisible(!Oefenen);
     ui->StatusBar->setVisible(!Oefenen);
     setClientHeight(Oefenen ? PracticeClientHeight : ClientHeight);
-    ResetBoardFocus();
     StartDeal();
+    // After the shuffle, so that the card under the frame is the one read out.
+    ResetBoardFocus();
 }
 
 void TTwinGlimpseForm::StartDeal()
@@ -415,6 +431,12 @@ void TTwinGlimpseForm::HandleViewHighscore(QObject *)
 
 void TTwinGlimpseForm::keyPressEvent(QKeyEvent *event)
 {
+    // T tells a player who cannot see the bars how the game stands.
+    if (event->key() == Qt::Key_T && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) && Level != 0
+        && !event->isAutoRepeat()) {
+        Platform::guarded([this] { announceStatus(); });
+        return;
+    }
     const BoardFocus::Key key = BoardFocus::keyFor(event->key(), event->modifiers());
     // Between games the keys are not the board's.
     if (key == BoardFocus::Key::None || GameOver || !FocusFrame) {
@@ -436,12 +458,37 @@ void TTwinGlimpseForm::HandleBoardKey(int key, bool autoRepeat)
         if (autoRepeat)
             return;
         if (ImageControl *card = cardAtPlace(FocusFrame->place()))
-            HandleCardClick(card);
+            turnByKey(card);
         return;
     } else {
         FocusFrame->setPlace(BoardFocus::moved(FocusFrame->place(), boardKey));
     }
     announceBoardFocus();
+}
+
+void TTwinGlimpseForm::turnByKey(ImageControl *card)
+{
+    const bool secondCard = LastCard != -1;
+    const bool faceUp = isFaceUp(card);
+    const std::uint8_t pairs = ImagesHadd;
+    const std::int32_t level = Level;
+    HandleCardClick(card);
+    if (m_closing)
+        return;
+    if (Level != level) {
+        // A new deal was laid while the level message was open.
+        announceBoardFocusLater();
+        return;
+    }
+    QString outcome;
+    if (secondCard && !faceUp && isFaceUp(card))
+        outcome = ImagesHadd != pairs ? tr("paar gevonden") : tr("geen paar");
+    announceBoardFocus(outcome);
+}
+
+bool TTwinGlimpseForm::isFaceUp(const ImageControl *card) const
+{
+    return card->picture().cacheKey() != ui->BacksideImage->picture().cacheKey();
 }
 
 void TTwinGlimpseForm::ResetBoardFocus()
@@ -450,7 +497,63 @@ void TTwinGlimpseForm::ResetBoardFocus()
         return;
     FocusFrame->setPlace(BoardFocus::StartPlace);
     FocusFrame->show();
-    announceBoardFocus();
+    announceBoardFocusLater();
+}
+
+void TTwinGlimpseForm::announceBoardFocusLater()
+{
+    // Spoken once the window has the keyboard back (a menu or a box closed),
+    // or the screen reader would follow the window's own focus instead.
+    if (m_announcePending)
+        return;
+    m_announcePending = true;
+    QTimer::singleShot(0, this, [this] { announcePendingFocus(); });
+}
+
+void TTwinGlimpseForm::announcePendingFocus()
+{
+    if (!m_announcePending || m_closing)
+        return;
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return; // changeEvent() tries again when the window is active
+    if (!isActiveWindow()) {
+        // Without a window manager nobody hands the keyboard back to the
+        // window when a box closes.
+        activateWindow();
+        return;
+    }
+    m_announcePending = false;
+    if (FocusFrame && !FocusFrame->isHidden() && !GameOver)
+        announceBoardFocus();
+}
+
+void TTwinGlimpseForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    // Back from a box or another window during a game: the screen reader
+    // is told where the frame is.
+    if (FocusFrame && !FocusFrame->isHidden() && !GameOver)
+        m_announcePending = true;
+    if (m_announcePending)
+        QTimer::singleShot(0, this, [this] { announcePendingFocus(); });
+}
+
+void TTwinGlimpseForm::announceStatus()
+{
+    QString text;
+    if (Oefenen) {
+        text = tr("Oefenen");
+    } else {
+        QString seconds = secondsText(GameRules::secondsLeft(ui->TimeProgressBar->value(), Level));
+        seconds[0] = seconds.at(0).toUpper();
+        text = tr("%1, %2 punten, niveau %3")
+                   .arg(seconds)
+                   .arg(Punten)
+                   .arg(Level);
+    }
+    Platform::announce(this, text);
 }
 
 void TTwinGlimpseForm::HideBoardFocus()
@@ -459,12 +562,17 @@ void TTwinGlimpseForm::HideBoardFocus()
         FocusFrame->hide();
 }
 
-void TTwinGlimpseForm::announceBoardFocus()
+void TTwinGlimpseForm::announceBoardFocus(const QString &outcome)
 {
-    if (ImageControl *card = cardAtPlace(FocusFrame->place()); card && QAccessible::isActive()) {
-        QAccessibleEvent event(card, QAccessible::Focus);
-        QAccessible::updateAccessibility(&event);
-    }
+    ImageControl *card = cardAtPlace(FocusFrame->place());
+    if (!card)
+        return;
+    // The outcome of a pair is read after the card's face, then forgotten.
+    if (m_describedCard && m_describedCard != card)
+        m_describedCard->setAccessibleDescription(QString());
+    m_describedCard = outcome.isEmpty() ? nullptr : card;
+    card->setAccessibleDescription(outcome);
+    Platform::announceFocus(card);
 }
 
 ImageControl *TTwinGlimpseForm::cardAtPlace(int place) const
@@ -480,7 +588,7 @@ ImageControl *TTwinGlimpseForm::cardAtPlace(int place) const
 void TTwinGlimpseForm::updateCardName(ImageControl *card)
 {
     const int place = BoardFocus::placeAt(card->pos());
-    const bool faceUp = card->picture().cacheKey() != ui->BacksideImage->picture().cacheKey();
+    const bool faceUp = isFaceUp(card);
     // A face is named by its photograph's number, so that a player who
     // cannot see it can still find the pairs.
     const QString face = faceUp ? tr("open, foto %1").arg(card->tag() + 1) : tr("dicht");
@@ -488,6 +596,16 @@ void TTwinGlimpseForm::updateCardName(ImageControl *card)
                                 .arg(BoardFocus::placeRow(place) + 1)
                                 .arg(BoardFocus::placeColumn(place) + 1)
                                 .arg(face));
+}
+
+void TTwinGlimpseForm::keepPicturesOffScreen()
+{
+    // The pictures that the cards copy are never shown; in a window of their
+    // own that is never shown either, they stay out of what assistive
+    // technology lists, and the layout's pointers to them stay good.
+    m_pictureStore = std::make_unique<QWidget>();
+    for (ImageControl *picture : {ui->BacksideImage, ui->Image1, ui->Image2, ui->Image3, ui->Image4, ui->Image5, ui->Image6})
+        picture->setParent(m_pictureStore.get());
 }
 
 void TTwinGlimpseForm::closeEvent(QCloseEvent *event)

@@ -44,6 +44,7 @@ public:
     void CheckScoreExecute(QObject *Sender);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -70,9 +71,17 @@ private:
 
     // Keyboard play and what assistive technology reads of the board.
     void HandleBoardKey(int key, bool autoRepeat);
+    void turnByKey(Platform::ImageControl *card);
     void ResetBoardFocus();
     void HideBoardFocus();
-    void announceBoardFocus();
+    // outcome: what the turn of this card did, read after its face.
+    void announceBoardFocus(const QString &outcome = QString());
+    void announceBoardFocusLater();
+    void announcePendingFocus();
+    void announceStatus();
+    bool isFaceUp(const Platform::ImageControl *card) const;
+    void keepPicturesOffScreen();
+    static QString secondsText(int seconds);
     Platform::ImageControl *cardAtPlace(int place) const;
     void updateCardName(Platform::ImageControl *card);
 
@@ -97,4 +106,8 @@ private:
     // Set once the window has closed: the program is ending.
     bool m_closing = false;
     BoardFocusFrame *FocusFrame = nullptr;
+    bool m_announcePending = false;
+    Platform::ImageControl *m_describedCard = nullptr;
+    // Holds the pictures the cards copy (see keepPicturesOffScreen()).
+    std::unique_ptr<QWidget> m_pictureStore;
 };

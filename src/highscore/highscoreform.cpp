@@ -67,6 +67,19 @@ THighScoreForm::THighScoreForm(QWidget *mainForm)
         }
     }
 
+    // Assistive technology reads the grid's hidden headers: the columns by
+    // the headings above them, the rows by their ranks.
+    grid->setHorizontalHeaderLabels({ui->Label12->text(), ui->Label13->text(), ui->Label14->text()});
+    QStringList ranks;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        ranks << QString::number(row + 1);
+    grid->setVerticalHeaderLabels(ranks);
+    grid->setAccessibleName(ui->Label11->text());
+    // The button takes no focus, so its key is said with it and with the
+    // window, which a screen reader reads when it opens.
+    ui->CloseButton->setAccessibleDescription(tr("Toets S"));
+    setAccessibleDescription(tr("Sluiten met toets S"));
+
     connect(ui->CloseButton, &QPushButton::clicked, this, &THighScoreForm::HandleClose);
 }
 

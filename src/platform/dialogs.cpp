@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/dialogs.h"
 
+#include "platform/accessibility.h"
 #include "platform/application.h"
 #include "platform/placement.h"
 
@@ -50,6 +51,10 @@ bool isShown(const QWidget *window)
 void showMessage(QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box(icon, boxTitle(), text, QMessageBox::Ok, topWindow());
+    if (const QString readable = readableText(text); readable != text) {
+        if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            label->setAccessibleName(readable);
+    }
     // A message box sizes itself to its text; a short one would leave no
     // room for its title. Its width follows its layout's.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {

@@ -30,11 +30,18 @@ public:
         return static_cast<ImageControl *>(widget())->isClickable() ? QAccessible::Button : QAccessible::Graphic;
     }
 
-    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+    // Only a control that someone listens to can be pressed.
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (static_cast<ImageControl *>(widget())->isClickable())
+            names << pressAction();
+        return names;
+    }
     void doAction(const QString &name) override
     {
         auto *control = static_cast<ImageControl *>(widget());
-        if (name == pressAction())
+        if (name == pressAction() && control->isClickable())
             Q_EMIT control->clicked(control);
         else
             QAccessibleWidget::doAction(name);

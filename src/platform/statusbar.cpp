@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/statusbar.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -8,9 +9,27 @@
 
 namespace Platform {
 
+namespace {
+
+// The bar is a status bar to assistive technology, which a screen reader
+// can read out on request.
+QAccessibleInterface *accessibleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("Platform::StatusBar") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::StatusBar);
+    return nullptr;
+}
+
+} // namespace
+
 StatusBar::StatusBar(QWidget *parent)
     : QFrame(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 0);
     layout->setSpacing(2);
@@ -36,6 +55,14 @@ QString StatusBar::panelText(int index) const
 {
     Q_ASSERT(index >= 0 && index < m_panels.size());
     return m_panels.at(index)->text();
+}
+
+void StatusBar::setPanelLabel(int value, int caption)
+{
+    Q_ASSERT(value >= 0 && value < m_panels.size() && caption >= 0 && caption < m_panels.size());
+    // A label's buddy is what Qt reports it to label; the captions have no
+    // mnemonic, so the buddy takes no keys.
+    m_panels.at(caption)->setBuddy(m_panels.at(value));
 }
 
 void StatusBar::setPanelText(int index, const QString &text)

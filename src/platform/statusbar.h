@@ -25,6 +25,8 @@ public:
 
     QString panelText(int index) const;
     void setPanelText(int index, const QString &text);
+    // The panel at caption labels the panel at value to assistive technology.
+    void setPanelLabel(int value, int caption);
 
 private:
     QList<QLabel *> m_panels;

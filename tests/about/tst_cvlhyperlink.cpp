@@ -3,6 +3,7 @@
 
 #include "abouttesthelpers.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -153,6 +154,16 @@ void tst_CvlHyperlink::linkLabel()
     // The hint is storage only: no tooltip appears.
     QVERIFY(label->toolTip().isEmpty());
     QCOMPARE(LinkHandlers(), LinkHandlers());
+
+    // A link to assistive technology, named by its text, described by its
+    // address, pressed like a click; a label never linked stays a label.
+    QAccessibleInterface *link = QAccessible::queryAccessibleInterface(label);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), label->text());
+    QCOMPARE(link->text(QAccessible::Description), QStringLiteral("https://www.example.com/"));
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(m_opened, QStringList{QStringLiteral("https://www.example.com/")});
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_links.at(1))->role(), QAccessible::StaticText);
 }
 
 void tst_CvlHyperlink::threeLinksOnOnePanel()

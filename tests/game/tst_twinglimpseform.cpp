@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "game/boardfocus.h"
+#include "platform/accessibility.h"
 #include "platform/exception.h"
 #include "fakedialogs.h"
 #include "game/gamerules.h"
@@ -10,6 +11,8 @@
 #include "ui_twinglimpseform.h"
 
 #include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QScopeGuard>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
@@ -17,9 +20,36 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using Platform::ImageControl;
+
+namespace {
+
+// What a screen reader is told: focus moves and notifications, with the
+// object's id on the bus, name and description at that moment.
+struct Heard
+{
+    QAccessible::Event type;
+    QObject *object;
+    QAccessible::Id id;
+    QString name;
+    QString description;
+};
+QList<Heard> g_heard;
+
+void hear(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::Focus && event->type() != QAccessible::ObjectShow)
+        return;
+    QAccessibleInterface *iface = event->accessibleInterface();
+    g_heard.append({event->type(), event->object(), iface ? QAccessible::uniqueId(iface) : 0,
+                    iface ? iface->text(QAccessible::Name) : QString(),
+                    iface ? iface->text(QAccessible::Description) : QString()});
+}
+
+} // namespace
 
 class tst_TwinGlimpseForm : public QObject
 {
@@ -68,6 +98,7 @@ private Q_SLOTS:
     void mouseHidesFocusFrame();
     void keysOutsideAGame();
     void cardNamesTellPlaceAndFace();
+    void screenReaderHearsThePlay();
 
 private:
     QAction *levelItem(int level) const;
@@ -978,6 +1009,19 @@ void tst_TwinGlimpseForm::cardNamesTellPlaceAndFace()
     QCOMPARE(nameOf(m_form->FKaartenlijst.at(5)), QStringLiteral("Kaart rij 3, kolom 2: open, foto 3"));
     QCOMPARE(QAccessible::queryAccessibleInterface(m_form->FKaartenlijst.at(5))->role(), QAccessible::Button);
     QCOMPARE(QAccessible::queryAccessibleInterface(m_form->ui->BacksideImage)->role(), QAccessible::Graphic);
+    // The hidden pictures that the cards copy are not in the window's tree,
+    // and a picture nobody clicks has no press action.
+    QStringList tree;
+    const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+        tree << node->object()->objectName();
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i));
+    };
+    walk(QAccessible::queryAccessibleInterface(m_form.get()));
+    for (const char *picture : {"BacksideImage", "Image1", "Image6"})
+        QVERIFY2(!tree.contains(QLatin1String(picture)), picture);
+    QVERIFY(tree.contains(QStringLiteral("Card0")));
+    QVERIFY(QAccessible::queryAccessibleInterface(m_form->ui->Image1)->actionInterface()->actionNames().isEmpty());
     startGame(1);
     endPreview();
     m_form->HandleCardClick(cardsOf(4).at(1));
@@ -995,6 +1039,107 @@ void tst_TwinGlimpseForm::cardNamesTellPlaceAndFace()
     for (int i = 0; i < bar->childCount(); ++i)
         texts << bar->child(i)->text(QAccessible::Name);
     QCOMPARE(texts.mid(0, 6), (QStringList{"Fouten:", "0", "Punten:", "100", "Niveau:", "1"}));
+    QCOMPARE(bar->role(), QAccessible::StatusBar);
+    // Each value is labelled by its caption.
+    for (int value : {1, 3, 5}) {
+        const auto labels = bar->child(value)->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->object(), bar->child(value - 1)->object());
+    }
+
+    // The time bar: its name, and the seconds it lasts at this level.
+    QAccessibleInterface *time = QAccessible::queryAccessibleInterface(timeBar());
+    QCOMPARE(time->role(), QAccessible::ProgressBar);
+    QCOMPARE(time->text(QAccessible::Name), QStringLiteral("Tijd"));
+    QCOMPARE(time->text(QAccessible::Value), QStringLiteral("nog 50 seconden"));
+    QCOMPARE(time->valueInterface()->currentValue().toInt(), 100);
+    timeBar()->setValue(37); // 37 ticks of 500 ms
+    QCOMPARE(time->text(QAccessible::Description), QStringLiteral("nog 19 seconden"));
+    timeBar()->setValue(2);
+    QCOMPARE(time->text(QAccessible::Value), QStringLiteral("nog 1 seconde"));
+}
+
+void tst_TwinGlimpseForm::screenReaderHearsThePlay()
+{
+    g_heard.clear();
+    Platform::setAccessibleEventObserver(hear);
+    const auto restore = qScopeGuard([] { Platform::setAccessibleEventObserver({}); });
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    const auto cardAt = [this](int place) { return m_form->cardAtPlace(place); };
+    const auto lastFocus = [] {
+        for (auto it = g_heard.crbegin(); it != g_heard.crend(); ++it) {
+            if (it->type == QAccessible::Focus)
+                return *it;
+        }
+        return Heard{};
+    };
+    const auto spoken = [](ImageControl *card) {
+        const int place = BoardFocus::placeAt(card->pos());
+        return QStringLiteral("Kaart rij %1, kolom %2: open, foto %3")
+            .arg(BoardFocus::placeRow(place) + 1)
+            .arg(BoardFocus::placeColumn(place) + 1)
+            .arg(card->tag() + 1);
+    };
+
+    // After the deal: the card now under the frame, with its face.
+    startGame(1);
+    QTRY_COMPARE(lastFocus().name, spoken(cardAt(0)));
+
+    // T: the time, the points and the level, as a notification.
+    QTest::keyClick(m_form.get(), Qt::Key_T);
+    QCOMPARE(g_heard.last().type, QAccessible::ObjectShow);
+    QCOMPARE(g_heard.last().name, QStringLiteral("Nog 50 seconden, 100 punten, niveau 1"));
+
+    // Each turn is heard as a focus on a new object: its face, and after the
+    // second card what the pair did.
+    endPreview();
+    ImageControl *first = cardAt(0);
+    ImageControl *other = cardsOf((first->tag() + 1) % GameRules::PictureCount).at(0);
+    ImageControl *partner = cardsOf(first->tag()).at(cardsOf(first->tag()).at(0) == first ? 1 : 0);
+    struct Turn
+    {
+        ImageControl *card;
+        QString outcome;
+    };
+    const QList<Turn> turns{{first, {}}, {other, "geen paar"}, {first, {}}, {partner, "paar gevonden"}};
+    QAccessible::Id previous = 0;
+    for (const Turn &turn : turns) {
+        if (turn.card == first && turn.outcome.isEmpty() && previous != 0) {
+            m_form->HandleCardTimer(nullptr); // the wrong pair turns back
+        }
+        keyToPlace(*m_form, BoardFocus::placeAt(turn.card->pos()));
+        const QAccessible::Id moved = lastFocus().id;
+        QTest::keyClick(m_form.get(), Qt::Key_Space);
+        const Heard heard = lastFocus();
+        QCOMPARE(heard.name, spoken(turn.card));
+        QCOMPARE(heard.description, turn.outcome);
+        QVERIFY(heard.id != moved);
+        previous = heard.id;
+    }
+    // Moving on forgets the outcome.
+    keyToPlace(*m_form, BoardFocus::placeAt(first->pos()));
+    keyToPlace(*m_form, BoardFocus::placeAt(partner->pos()));
+    QCOMPARE(lastFocus().description, QString());
+
+    // After the level message the frame's card of the new deal is heard.
+    m_dialogs->onInformation = [](const QString &) { g_heard.clear(); };
+    for (int tag = 0; tag < GameRules::PictureCount; ++tag) {
+        if (tag == first->tag())
+            continue;
+        for (ImageControl *card : cardsOf(tag)) {
+            keyToPlace(*m_form, BoardFocus::placeAt(card->pos()));
+            QTest::keyClick(m_form.get(), Qt::Key_Space);
+        }
+    }
+    QCOMPARE(m_dialogs->messages, QStringList{"Je gaat nu naar niveau 2"});
+    const int place = m_form->FocusFrame->place();
+    QTRY_COMPARE(lastFocus().name, spoken(cardAt(place)));
+    // What was read stays as it was read, also when the card changes.
+    const QAccessible::Id id = lastFocus().id;
+    m_form->HandleGameTimer(nullptr); // the preview ends: all cards face down
+    QCOMPARE(QAccessible::accessibleInterface(id)->text(QAccessible::Name), spoken(cardAt(place)));
 }
 
 QTEST_MAIN(tst_TwinGlimpseForm)

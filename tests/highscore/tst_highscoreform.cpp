@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "highscore/highscoreform.h"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QScreen>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +20,7 @@ private Q_SLOTS:
     void closesOnlyThroughItsButton();
     void centredOverTheMainWindowAtEveryShowing();
     void noCellIsSelected();
+    void readsWithHeadersAndRanks();
 };
 
 void tst_HighScoreForm::closesOnlyThroughItsButton_data()
@@ -103,6 +106,32 @@ void tst_HighScoreForm::noCellIsSelected()
     // Disabled, but drawn as an enabled grid is.
     QCOMPARE(grid->palette().color(QPalette::Disabled, QPalette::Text), grid->palette().color(QPalette::Active, QPalette::Text));
     QCOMPARE(grid->palette().color(QPalette::Disabled, QPalette::Base), grid->palette().color(QPalette::Active, QPalette::Base));
+}
+
+void tst_HighScoreForm::readsWithHeadersAndRanks()
+{
+    THighScoreForm form;
+    form.setCell(1, 3, QStringLiteral("Anna"));
+    auto *grid = form.findChild<QTableWidget *>(QStringLiteral("HighScoreStringGrid"));
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+    QCOMPARE(table->role(), QAccessible::Table);
+    QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Top 10"));
+    QAccessibleTableInterface *cells = table->tableInterface();
+    QCOMPARE(cells->columnCount(), 3);
+    QCOMPARE(cells->rowCount(), 10);
+    const QStringList headings{"Punten", "Naam", "Niveau"};
+    for (int column = 0; column < 3; ++column)
+        QCOMPARE(cells->columnDescription(column), headings.at(column));
+    QCOMPARE(cells->cellAt(3, 1)->text(QAccessible::Name), QStringLiteral("Anna"));
+    QCOMPARE(cells->rowDescription(3), QStringLiteral("4"));
+    // The headers stay hidden, and the button says its key.
+    QVERIFY(grid->horizontalHeader()->isHidden());
+    QVERIFY(grid->verticalHeader()->isHidden());
+    QAccessibleInterface *close = QAccessible::queryAccessibleInterface(form.findChild<QPushButton *>("CloseButton"));
+    QCOMPARE(close->text(QAccessible::Name), QStringLiteral("Sluiten"));
+    QCOMPARE(close->text(QAccessible::Description), QStringLiteral("Toets S"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(&form)->text(QAccessible::Description),
+             QStringLiteral("Sluiten met toets S"));
 }
 
 QTEST_MAIN(tst_HighScoreForm)

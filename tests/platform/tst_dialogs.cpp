@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "platform/accessibility.h"
 #include "platform/dialogs.h"
 
 #include "platform/application.h"
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void topWindow();
     void boxesOpenAboveTheWindowOnTop_data();
     void boxesOpenAboveTheWindowOnTop();
+    void letterSpacedTextReadsAsWords_data();
+    void letterSpacedTextReadsAsWords();
 
 private:
     QWidget *m_main = nullptr;
@@ -144,6 +147,25 @@ void tst_Dialogs::boxesOpenAboveTheWindowOnTop()
     QCOMPARE(transientParent, m_onTop->windowHandle());
     if (box != Box::ParentlessModal)
         QCOMPARE(parent, m_onTop);
+}
+
+void tst_Dialogs::letterSpacedTextReadsAsWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readable");
+    QTest::newRow("game over") << " G a m e   o v e r ! " << "Game over!";
+    QTest::newRow("one word") << "O K" << "OK";
+    QTest::newRow("plain words") << "Je gaat nu naar niveau 2" << "Je gaat nu naar niveau 2";
+    QTest::newRow("one letter") << " a " << " a ";
+    QTest::newRow("mixed") << "a b cd" << "a b cd";
+    QTest::newRow("lines") << "a\nb" << "a\nb";
+}
+
+void tst_Dialogs::letterSpacedTextReadsAsWords()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, readable);
+    QCOMPARE(Platform::readableText(text), readable);
 }
 
 QTEST_MAIN(tst_Dialogs)

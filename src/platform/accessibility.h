@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QAccessibleEvent;
+class QProgressBar;
+class QWidget;
+
+namespace Platform {
+
+// Speech through the screen reader. Debian 12's Qt sends a name or
+// description change to the accessibility bus without the new text, and a
+// screen reader says nothing when the focus lands again on the object it is
+// on. These two calls use the events that a screen reader does speak.
+
+// Moves assistive technology's focus to widget as if to a new object, so
+// that its name, role and description are spoken even when the focus was
+// already there. The widget itself need not take keyboard focus. What the
+// screen reader reads is kept as it was at this call, on a hidden stand-in
+// at the widget's place: it may ask only after the widget has changed (a
+// card that is turned back within a tenth of a second).
+void announceFocus(QWidget *widget);
+
+// Speaks text as a notification of window: a message that belongs to no
+// control (the time left, the points).
+void announce(QWidget *window, const QString &text);
+
+// The notification object of window that announce() speaks through; null
+// until the first announcement.
+QWidget *announcer(const QWidget *window);
+
+// Makes bar read its value to assistive technology as valueText(value), as
+// its value text and its description (a screen reader speaks the latter;
+// Qt passes no value text on), instead of a bare percentage.
+void setAccessibleValueText(QProgressBar *bar, std::function<QString(int value)> valueText);
+
+// Tests see the events these calls send, also where no accessibility bus is
+// active (and Qt drops them); an empty function ends that.
+void setAccessibleEventObserver(std::function<void(QAccessibleEvent *event)> observer);
+
+// Text spaced out letter by letter for its look (" G a m e   o v e r ! ")
+// as words ("Game over!"); any other text as it is.
+QString readableText(const QString &text);
+
+} // namespace Platform

@@ -1,0 +1,152 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# A Beginner game played with the keyboard and the screen reader alone: Orca
+# runs on a private session bus and writes what it would speak to its debug
+# log (its speech output is switched off, so no synthesiser is needed), and
+# the test checks what Orca says at each step: the card under the frame after
+# the deal, each turned card's face, a mistake, each pair found, the level
+# message, the time left on T, the end of the game and the Top 10. Where
+# the cards lie is read from screenshots of the preview.
+# Usage: test_screenreader.sh <path of the TwinGlimpse executable>
+
+here=$(dirname "${BASH_SOURCE[0]}")
+if [[ -z ${TG_E2E_OWN_BUS:-} ]]; then
+    command -v dbus-run-session >/dev/null || { echo "missing tool: dbus-run-session"; exit 2; }
+    TG_E2E_OWN_BUS=1 dbus-run-session -- bash "$0" "$@" 2> >(grep -v 'dbus-daemon\|SpiRegistry' >&2)
+    exit
+fi
+source "$here/lib.sh"
+e2e_init "$@"
+command -v orca >/dev/null || e2e_fail "missing tool: orca (scripts/deps.sh installs it)"
+e2e_start_xvfb
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+tree() { timeout 20 /usr/bin/python3 "$here/atspi_names.py" TwinGlimpse 2>/dev/null; }
+tree >/dev/null || e2e_fail "no AT-SPI bus (needs at-spi2-core and gir1.2-atspi-2.0)"
+
+speech=$E2E_WORK/speech.log
+# Orca's speech logger also writes to our file, one utterance a line as it
+# is made; its debug log would slow it down too much on a busy machine.
+TG_ORCA_SPEECH=$speech /usr/bin/python3 -c '
+import logging, os, runpy, sys
+handler = logging.FileHandler(os.environ["TG_ORCA_SPEECH"])
+handler.setFormatter(logging.Formatter("%(message)s"))
+logging.getLogger("speech").addHandler(handler)
+sys.argv[0] = "orca"
+runpy.run_path("/usr/bin/orca", run_name="__main__")
+' -u "$E2E_WORK/orca" -d speech -d braille >"$E2E_WORK/orca.out" 2>&1 &
+E2E_PIDS+=($!)
+# It takes a few seconds to load its settings and scripts; then it is on the
+# bus as an application of its own.
+orca_ready() { tree | grep -q '^application: orca$'; }
+e2e_wait_for 90 orca_ready || { cat "$E2E_WORK/orca.out"; e2e_fail "Orca did not start"; }
+
+# What Orca has said since the last mark, one utterance a line.
+said=0
+mark() { said=$(grep -c 'SPEECH OUTPUT' "$speech" 2>/dev/null); }
+utterances() { grep 'SPEECH OUTPUT' "$speech" 2>/dev/null | tail -n +$((said + 1)) | sed "s/^SPEECH OUTPUT: '\(.*\)'.*/\1/"; }
+# speaks REGEX: Orca has said a line matching REGEX since the mark.
+speaks() { utterances | grep -Eq -- "$1"; }
+# A screen reader on a busy machine can lag well behind the game.
+hears() { e2e_wait_for 60 speaks "$1" || { e2e_log "# Orca said:"; utterances | sed 's/^/#   /'; return 1; }; }
+
+e2e_start_main
+main=$E2E_WINDOW
+# Orca is on the bus before it follows the focus; a window activated before
+# then is activated again.
+title() { e2e_wait_for 20 speaks '^Twin Glimpse frame'; }
+refocus() { xdotool windowunmap --sync "$main" && xdotool windowmap --sync "$main" && xdotool windowfocus --sync "$main"; }
+heard_title() { title || { refocus; title; } || { refocus; title; }; }
+e2e_check "Orca reads the window's title" heard_title
+
+# Waits and the layout of the deal come from the screen, not from the
+# tree: walking the tree while Orca handles an event can stall Orca here.
+menu=$(e2e_menu_height "$main")
+declare -A places
+shows() { e2e_shows_faces "$main" "$menu" "$1"; }
+spoken_card() { echo "Kaart rij $((${1#*,} + 1)), kolom $((${1%,*} + 1)): $2"; }
+# The photograph's number in what Orca said of the card at $1.
+number_at() { utterances | sed -n "s/^$(spoken_card "$1" "open, foto \([1-6]\)") push button.*/\1/p" | tail -n1; }
+
+# Keys that open or close a window go one at a time, each after Orca has
+# read what the last one did: Qt hands every key to the screen reader first,
+# and a key sent meanwhile can reach a window that has closed since. Arrows
+# all go to the main window and may follow each other.
+key() { mark; xdotool key "$1"; }
+column=0 row=0
+go_to()
+{
+    local c=${1%,*} r=${1#*,} keys=()
+    while ((row < r)); do keys+=(Down); row=$((row + 1)); done
+    while ((row > r)); do keys+=(Up); row=$((row - 1)); done
+    while ((column < c)); do keys+=(Right); column=$((column + 1)); done
+    while ((column > c)); do keys+=(Left); column=$((column - 1)); done
+    ((${#keys[@]} == 0)) || xdotool key --delay 100 "${keys[@]}"
+}
+turn() { go_to "$1"; key space; }
+
+# The menu by its access keys in one go: Orca on this Qt hears nothing more
+# when the submenu opens while it waits for the next key.
+shows 6 || e2e_fail "the idle board does not show its six photographs"
+idle=$(e2e_layout)
+mark
+xdotool key --delay 300 alt+s n b
+e2e_check "the new deal shows its faces" e2e_wait_for "$E2E_WAIT" e2e_shows_new_deal "$main" "$menu" "$idle"
+cp "$E2E_WORK/board.png" "$E2E_WORK/preview.png"
+e2e_check "after the deal Orca reads the card under the frame, top left, with a face" \
+    hears "^$(spoken_card 0,0 "open, foto [1-6]") push button"
+dealt=$(number_at 0,0)
+e2e_read_faces "$E2E_WORK/preview.png" "$menu"
+declare -A pairs
+first= other=
+for face in "${!places[@]}"; do
+    pairs[$face]=${places[$face]}
+    if [[ " ${places[$face]}" == *" 0,0 "* ]]; then first=$face; else other=${places[$face]%% *}; fi
+done
+
+e2e_check "the preview ends with all cards face down" e2e_wait_for "$E2E_WAIT" shows 1
+turn 0,0
+e2e_check "Space: Orca reads the turned card's face, the one read after the deal" \
+    hears "^$(spoken_card 0,0 "open, foto $dealt") push button"
+turn "$other"
+e2e_check "a second card of another photograph: its face" hears "^$(spoken_card "$other" "open, foto [1-6]") push button"
+e2e_check "and the mistake" hears '^geen paar'
+e2e_check "the wrong pair turns back" e2e_wait_for "$E2E_WAIT" shows 1
+
+# Five pairs; the pair of the top-left card is left for last.
+for face in "${!pairs[@]}" "$first"; do
+    [[ $face == "$first" ]] && ((${done:-0} < 5)) && continue
+    set -- ${pairs[$face]}
+    turn "$1"
+    hears "^$(spoken_card "$1" "open, foto [1-6]") push button" || e2e_fail "the card at $1 is not read"
+    number=$(number_at "$1")
+    last=$2
+    turn "$2"
+    ((${done:-0} == 5)) && break
+    hears "^$(spoken_card "$2" "open, foto $number") push button" || e2e_fail "the card at $2 is not read as photograph $number"
+    hears '^paar gevonden' || e2e_fail "the pair of photograph $number is not announced"
+    done=$((${done:-0} + 1))
+done
+e2e_check "five pairs found, each card read with its face and each pair announced" true
+e2e_check "the sixth pair: Orca reads the level message" hears 'Je gaat nu naar niveau 2'
+key Return
+e2e_check "the next deal is laid" e2e_wait_for "$E2E_WAIT" shows 6
+e2e_check "after the message Orca reads the card under the frame in the new deal" \
+    hears "^$(spoken_card "$last" "open, foto [1-6]") push button"
+
+key t
+e2e_check "T: Orca reads the time left, the points and the level" \
+    hears '^notification Nog [0-9]+ seconden, [0-9]+ punten, niveau 2'
+
+# Level 2 runs out of time without another card turned.
+mark
+e2e_check "the game ends: Orca reads 'Game over!' as words" e2e_wait_for 120 speaks 'Game over!'
+key Return
+e2e_check "the score enters the Top 10 and Orca reads the name prompt" hears 'Geef je voornaam'
+key K
+key i
+key m
+key Return
+e2e_check "Orca reads the Top 10 window" hears '^Top 10 dialog'
+e2e_check "and how to close it" hears 'Sluiten met toets S'
+key s
+e2e_check "S closes the Top 10" e2e_wait_for "$E2E_WAIT" eval '(($(e2e_count_windows) == 1))'
