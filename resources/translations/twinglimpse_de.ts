@@ -162,6 +162,14 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
         <source>Niveau</source>
         <translation>Level</translation>
     </message>
+    <message>
+        <source>Toets %1</source>
+        <translation>Taste %1</translation>
+    </message>
+    <message>
+        <source>Sluiten met toets %1</source>
+        <translation>Schließen mit Taste %1</translation>
+    </message>
 </context>
 <context>
     <name>TTwinGlimpseForm</name>
@@ -228,6 +236,34 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
     <message>
         <source>Kaart rij %1, kolom %2: %3</source>
         <translation>Karte Reihe %1, Spalte %2: %3</translation>
+    </message>
+    <message>
+        <source>Tijd</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>nog 1 seconde</source>
+        <translation>noch 1 Sekunde</translation>
+    </message>
+    <message>
+        <source>nog %1 seconden</source>
+        <translation>noch %1 Sekunden</translation>
+    </message>
+    <message>
+        <source>paar gevonden</source>
+        <translation>Paar gefunden</translation>
+    </message>
+    <message>
+        <source>geen paar</source>
+        <translation>kein Paar</translation>
+    </message>
+    <message>
+        <source>Oefenen</source>
+        <translation>Training</translation>
+    </message>
+    <message>
+        <source>%1, %2 punten, niveau %3</source>
+        <translation>%1, %2 Punkte, Level %3</translation>
     </message>
 </context>
 <context>

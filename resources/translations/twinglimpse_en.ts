@@ -162,6 +162,14 @@ This software is provided as is, without warranty of any kind.</translation>
         <source>Niveau</source>
         <translation>Level</translation>
     </message>
+    <message>
+        <source>Toets %1</source>
+        <translation>Key %1</translation>
+    </message>
+    <message>
+        <source>Sluiten met toets %1</source>
+        <translation>Close with key %1</translation>
+    </message>
 </context>
 <context>
     <name>TTwinGlimpseForm</name>
@@ -228,6 +236,34 @@ This software is provided as is, without warranty of any kind.</translation>
     <message>
         <source>Kaart rij %1, kolom %2: %3</source>
         <translation>Card row %1, column %2: %3</translation>
+    </message>
+    <message>
+        <source>Tijd</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>nog 1 seconde</source>
+        <translation>1 second left</translation>
+    </message>
+    <message>
+        <source>nog %1 seconden</source>
+        <translation>%1 seconds left</translation>
+    </message>
+    <message>
+        <source>paar gevonden</source>
+        <translation>pair found</translation>
+    </message>
+    <message>
+        <source>geen paar</source>
+        <translation>no pair</translation>
+    </message>
+    <message>
+        <source>Oefenen</source>
+        <translation>Practice</translation>
+    </message>
+    <message>
+        <source>%1, %2 punten, niveau %3</source>
+        <translation>%1, %2 points, level %3</translation>
     </message>
 </context>
 <context>

@@ -162,6 +162,14 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
         <source>Niveau</source>
         <translation>Niveau</translation>
     </message>
+    <message>
+        <source>Toets %1</source>
+        <translation>Touche %1</translation>
+    </message>
+    <message>
+        <source>Sluiten met toets %1</source>
+        <translation>Fermer avec la touche %1</translation>
+    </message>
 </context>
 <context>
     <name>TTwinGlimpseForm</name>
@@ -228,6 +236,34 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
     <message>
         <source>Kaart rij %1, kolom %2: %3</source>
         <translation>Carte ligne %1, colonne %2&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>Tijd</source>
+        <translation>Temps</translation>
+    </message>
+    <message>
+        <source>nog 1 seconde</source>
+        <translation>encore 1 seconde</translation>
+    </message>
+    <message>
+        <source>nog %1 seconden</source>
+        <translation>encore %1 secondes</translation>
+    </message>
+    <message>
+        <source>paar gevonden</source>
+        <translation>paire trouvée</translation>
+    </message>
+    <message>
+        <source>geen paar</source>
+        <translation>pas une paire</translation>
+    </message>
+    <message>
+        <source>Oefenen</source>
+        <translation>Entraînement</translation>
+    </message>
+    <message>
+        <source>%1, %2 punten, niveau %3</source>
+        <translation>%1, %2 points, niveau %3</translation>
     </message>
 </context>
 <context>

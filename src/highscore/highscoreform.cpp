@@ -6,6 +6,7 @@
 #include "platform/placement.h"
 #include "highscore/topten.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -17,6 +18,13 @@ namespace {
 constexpr int FontPixels = 11;
 constexpr int TitleFontPixels = 13;
 constexpr int GridLineWidth = 1;
+
+// The key of the button's accelerator ("&Sluiten": S), Key_unknown without one.
+Qt::Key accessKey(const QAbstractButton *button)
+{
+    const QKeySequence access = QKeySequence::mnemonic(button->text());
+    return access.isEmpty() ? Qt::Key_unknown : access[0].key();
+}
 
 } // namespace
 
@@ -76,9 +84,11 @@ THighScoreForm::THighScoreForm(QWidget *mainForm)
     grid->setVerticalHeaderLabels(ranks);
     grid->setAccessibleName(ui->Label11->text());
     // The button takes no focus, so its key is said with it and with the
-    // window, which a screen reader reads when it opens.
-    ui->CloseButton->setAccessibleDescription(tr("Toets S"));
-    setAccessibleDescription(tr("Sluiten met toets S"));
+    // window, which a screen reader reads when it opens; the key is the one
+    // its text gives in the player's language.
+    const QString key = QKeySequence(accessKey(ui->CloseButton)).toString(QKeySequence::NativeText);
+    ui->CloseButton->setAccessibleDescription(tr("Toets %1").arg(key));
+    setAccessibleDescription(tr("Sluiten met toets %1").arg(key));
 
     connect(ui->CloseButton, &QPushButton::clicked, this, &THighScoreForm::HandleClose);
 }
@@ -132,8 +142,8 @@ void THighScoreForm::keyPressEvent(QKeyEvent *event)
     // nothing else in this window takes keys. The window has no cancel key:
     // Escape stays here.
     const Qt::KeyboardModifiers others = event->modifiers() & ~(Qt::AltModifier | Qt::ShiftModifier | Qt::KeypadModifier);
-    const QKeySequence access = QKeySequence::mnemonic(ui->CloseButton->text());
-    if (!access.isEmpty() && event->key() == access[0].key() && others == Qt::NoModifier) {
+    const Qt::Key key = accessKey(ui->CloseButton);
+    if (key != Qt::Key_unknown && event->key() == key && others == Qt::NoModifier) {
         ui->CloseButton->click();
         return;
     }

@@ -37,7 +37,8 @@ def problems(path):
             texts = [''.join(form.itertext()) for form in forms]
             if kind == 'unfinished':
                 found.append(f'unfinished or missing: {where}')
-            elif any(not text for text in texts):
+                continue
+            if any(not text for text in texts):
                 found.append(f'empty translation: {where}')
             for text in texts:
                 if markers(text) != markers(source):
