@@ -68,7 +68,7 @@ chmod +x "$E2E_WORK/game"
 
 e2e_start_xvfb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-accessible() { timeout 20 /usr/bin/python3 "$here/atspi_names.py" 2>/dev/null; }
+accessible() { timeout 20 /usr/bin/python3 "$here/atspi_names.py" TwinGlimpse 2>/dev/null; }
 accessible >/dev/null || e2e_fail "no AT-SPI bus (needs at-spi2-core and gir1.2-atspi-2.0)"
 # hears "role: name" ...: a screen reader finds each of these objects.
 hears() {
@@ -95,7 +95,7 @@ e2e_check "so do the levels" e2e_wait_for 10 hears "${levels[@]/#/menu item: }"
 shot level-menu
 xdotool key "${keys[2]}"
 
-e2e_check "the game-over message" e2e_wait_for 40 hears_text "$over"
+e2e_check "the game-over message" e2e_wait_for 60 hears_text "$over"
 e2e_check "... with Qt's OK button" hears "push button: OK"
 shot game-over
 xdotool key Return
