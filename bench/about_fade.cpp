@@ -42,7 +42,7 @@ void measure(int paintDelay)
     SlowPaint slow(paintDelay);
     if (paintDelay > 0)
         dialog.installEventFilter(&slow);
-    dialog.setAlphaBlendValue(0);
+    dialog.setAlphaBlendValue(TfrmAbout::Transparent);
     dialog.show();
     // Repaints of a window that is not on screen yet cost nothing.
     QElapsedTimer waited;
@@ -52,11 +52,11 @@ void measure(int paintDelay)
 
     QElapsedTimer clock;
     clock.start();
-    dialog.FadeIn();
+    dialog.Fade(TfrmAbout::Opaque);
     const qint64 fadeIn = clock.elapsed();
     const int alphaIn = dialog.AlphaBlendValue();
     clock.restart();
-    dialog.FadeOut();
+    dialog.Fade(TfrmAbout::Transparent);
     const qint64 fadeOut = clock.elapsed();
     const int alphaOut = dialog.AlphaBlendValue();
 

@@ -1,10 +1,14 @@
 # SPDX-License-Identifier: MIT
 # Applied to every target of the project through tg_project_options().
 add_library(tg_options INTERFACE)
-target_compile_options(tg_options INTERFACE
-    $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wnon-virtual-dtor>
-    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
-    $<$<CXX_COMPILER_ID:MSVC>:/W4 /permissive->)
+if(TG_WARNINGS OR TG_WERROR)
+    target_compile_options(tg_options INTERFACE
+        $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wnon-virtual-dtor>
+        $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
+        $<$<CXX_COMPILER_ID:MSVC>:/W4>)
+endif()
+# Not a warning: standard conformance of the MSVC front end.
+target_compile_options(tg_options INTERFACE $<$<CXX_COMPILER_ID:MSVC>:/permissive->)
 # Q_SIGNALS/Q_SLOTS/Q_EMIT only: the lowercase keywords collide with other
 # libraries' names, and without them the compiler sees any that slip back in.
 target_compile_definitions(tg_options INTERFACE

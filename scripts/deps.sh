@@ -23,36 +23,43 @@ tg_install_packages() {
 # functions compile the catalogues of its texts.
 TG_BUILD_PACKAGES=(
     cmake make g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     qt6-tools-dev qt6-l10n-tools
     libjpeg62-turbo-dev
     fonts-dejavu-core
 )
 
-# What making the Debian package adds: dpkg-shlibdeps and the file type
-# check CPack runs before it.
+# What making the Debian packages adds: dpkg-buildflags and dpkg-shlibdeps,
+# the file type check CPack runs before it, objcopy and readelf for the debug
+# symbols, and git for the time of the last commit.
 TG_PACKAGE_PACKAGES=(
-    dpkg-dev file
+    dpkg-dev file binutils git
 )
 
 # What the tests add: a headless X server, input and window tools, screenshots,
+# a second window manager (xfwm4, which reads its settings through xfconf), a
+# Wayland compositor with Qt's Wayland platform, xrandr for two monitors,
 # a private session bus with the accessibility bus and its Python binding,
 # the screen reader whose speech the tests check,
 # clang with its fuzzing runtime, the validators of the installed files, and
 # unshare, setpriv and mount for stores that cannot be written although the
-# tests run as root.
+# tests run as root, and the checkers of the Debian package: lintian,
+# hardening-check (devscripts) and diffoscope to show where two builds differ.
 TG_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick openbox
+    xfwm4 xfconf wmctrl x11-xserver-utils weston qt6-wayland
     dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
     orca speech-dispatcher python3-pyatspi
     clang libclang-rt-14-dev
     procps util-linux mount
     desktop-file-utils appstream binutils gzip groff-base
+    lintian devscripts diffoscope-minimal
     "${TG_PACKAGE_PACKAGES[@]}"
 )
 
-# A desktop session needs the X11 platform plugin's runtime libraries, and
-# Qt's own catalogues for its buttons in the player's language.
+# A desktop session needs the X11 platform plugin's runtime libraries, Qt's
+# own catalogues for its buttons in the player's language, and Qt's extra
+# image readers for the player's own photos in WebP and TIFF.
 TG_PLAY_PACKAGES=(
-    libqt6gui6 qt6-qpa-plugins qt6-translations-l10n
+    libqt6gui6 qt6-qpa-plugins qt6-translations-l10n qt6-image-formats-plugins
 )

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "about/cvlhyperlink.h"
 
+#include "platform/clickfilter.h"
 #include "platform/guard.h"
 
 #include <QAbstractScrollArea>
@@ -127,6 +128,11 @@ void TLabelToLinkEventHandlers::LabelMouseMove(QLabel *sender)
     setLook(sender, true);
 }
 
+void TLabelToLinkEventHandlers::linkClicked(QWidget *label)
+{
+    LabelClick(static_cast<QLabel *>(label));
+}
+
 void TLabelToLinkEventHandlers::ParentMouseMove(QWidget *sender)
 {
     // Direct children only; a link inside a nested container is its own
@@ -141,57 +147,26 @@ void TLabelToLinkEventHandlers::ParentMouseMove(QWidget *sender)
 
 bool TLabelToLinkEventHandlers::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() != QEvent::MouseMove)
+        return false;
     bool handled = false;
     Platform::guarded([&] {
         if (auto *label = qobject_cast<QLabel *>(watched)) {
-            handled = labelEvent(label, event);
-        } else if (event->type() == QEvent::MouseMove) {
+            LabelMouseMove(label);
+        } else {
             // Qt hands a move over a child that does not track the mouse on to
             // its container; only the container's own free area resets links.
             auto *container = static_cast<QWidget *>(watched);
             const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
             if (!container->childAt(pos))
                 ParentMouseMove(container);
-            // Taken either way, so the move does not travel on to the window
-            // behind the container.
-            handled = true;
         }
+        // Taken either way: over a label, or its container would reset the
+        // link right after; over a container, so that the move does not
+        // travel on to the window behind it.
+        handled = true;
     });
     return handled;
-}
-
-bool TLabelToLinkEventHandlers::labelEvent(QLabel *label, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::MouseMove:
-        // Taken, or the container would reset the link right after.
-        LabelMouseMove(label);
-        return true;
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
-            return false;
-        m_pressed = label;
-        return true;
-    case QEvent::MouseButtonDblClick:
-        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
-            return false;
-        // A double click is one click: its first half has opened the address.
-        m_pressed = nullptr;
-        return true;
-    case QEvent::MouseButtonRelease: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        // A click is a press and a release on the same label.
-        const bool click = m_pressed == label && label->rect().contains(mouse->position().toPoint());
-        m_pressed = nullptr;
-        if (click)
-            LabelClick(label);
-        return true;
-    }
-    default:
-        return false;
-    }
 }
 
 TLabelToLinkEventHandlers *LinkHandlers()
@@ -228,9 +203,11 @@ void LabelToLink(QLabel *label, const QString &address)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
     // Qt sends moves without a pressed button only to widgets that track them.
     label->setMouseTracking(true);
-    // Installing the same filter again replaces it, so a second call does not
-    // bind the handlers twice.
+    // Installing the same filter again replaces it, and the label has one
+    // click filter, so a second call does not bind the handlers twice.
     label->installEventFilter(LinkHandlers());
+    QObject::connect(Platform::ClickFilter::of(label), &Platform::ClickFilter::clicked, LinkHandlers(),
+                     &TLabelToLinkEventHandlers::linkClicked, Qt::UniqueConnection);
     QWidget *parent = label->parentWidget();
     if (containerKind(parent) != ContainerKind::None) {
         parent->setMouseTracking(true);

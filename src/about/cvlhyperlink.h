@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -23,7 +22,8 @@ ContainerKind containerKind(const QWidget *widget);
 
 // The one object that serves every link of the program: it watches link
 // labels and their containers through an event filter, so it stands in for
-// the mouse-move and click handlers a label does not have in Qt.
+// the mouse-move handlers a label does not have in Qt; a click filter on
+// each label stands in for its click handler.
 class TLabelToLinkEventHandlers : public QObject
 {
     Q_OBJECT
@@ -37,14 +37,11 @@ public:
     void LabelMouseMove(QLabel *sender);
     // Gives every direct child label with a non-empty hint the normal look.
     void ParentMouseMove(QWidget *sender);
+    // Where a link label's click filter reports.
+    void linkClicked(QWidget *label);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    bool labelEvent(QLabel *label, QEvent *event);
-
-    QPointer<QLabel> m_pressed;
 };
 
 // The shared handler object; created on the first call, destroyed when the

@@ -10,6 +10,7 @@
 #include "about/cvlvieweastereggs.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
+#include "platform/windowtraits.h"
 #include "about/formlayout.h"
 #include "platform/guard.h"
 #include "platform/placement.h"
@@ -55,6 +56,8 @@ public:
         if (!m_form)
             return;
         m_form->setEnabled(true);
+        if (Platform::programEnding())
+            return;
         // Windows hands the activation back to the main window when the
         // dialog goes; X11 without a window manager leaves it nowhere.
         if (!QApplication::activeWindow())
@@ -88,6 +91,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
+    Platform::refuseMaximise(this);
     m_aboutPanel = ui->AboutPanel;
 
     ui->lblSite->setText(AboutSettings::SiteCaption());
@@ -123,33 +127,27 @@ void TfrmAbout::setModalResult(int result)
 
 void TfrmAbout::setAlphaBlendValue(int value)
 {
-    m_alphaBlendValue = std::clamp(value, 0, 255);
-    setWindowOpacity(m_alphaBlendValue / 255.0);
+    m_alphaBlendValue = std::clamp(value, Transparent, Opaque);
+    if (Platform::windowOpacitySupported())
+        setWindowOpacity(qreal(m_alphaBlendValue) / Opaque);
 }
 
-void TfrmAbout::FadeIn()
+void TfrmAbout::Fade(int target)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (m_alphaBlendValue < 255) {
-        setAlphaBlendValue(std::min(m_alphaBlendValue + FadeStep, 255));
-        repaint();
-        if (clock.elapsed() > FadeLimitMs) {
-            setAlphaBlendValue(255);
-            break;
-        }
+    target = std::clamp(target, Transparent, Opaque);
+    // Nothing to see where the platform can't fade a window.
+    if (!Platform::windowOpacitySupported()) {
+        setAlphaBlendValue(target);
+        return;
     }
-}
-
-void TfrmAbout::FadeOut()
-{
     QElapsedTimer clock;
     clock.start();
-    while (m_alphaBlendValue > 0) {
-        setAlphaBlendValue(std::max(m_alphaBlendValue - FadeStep, 0));
+    while (m_alphaBlendValue != target) {
+        setAlphaBlendValue(m_alphaBlendValue < target ? std::min(m_alphaBlendValue + FadeStep, target)
+                                                      : std::max(m_alphaBlendValue - FadeStep, target));
         repaint();
         if (clock.elapsed() > FadeLimitMs) {
-            setAlphaBlendValue(0);
+            setAlphaBlendValue(target);
             break;
         }
     }
@@ -183,8 +181,9 @@ void TfrmAbout::WaitForDismissal()
 void TfrmAbout::closeEvent(QCloseEvent *event)
 {
     // The close box and Alt+F4 end the wait like any other dismissal; the
-    // dialog itself stays until it has faded out.
-    event->ignore();
+    // dialog itself stays until it has faded out. When the program is ending
+    // it goes at once: a refused close would keep the program from quitting.
+    event->setAccepted(Platform::programEnding());
     Platform::guarded([this] { setModalResult(CancelResult); });
 }
 
@@ -271,8 +270,9 @@ void TfrmAbout::focusWindowChanged(QWindow *focusWindow)
                 QWidget *top = Platform::topWindow();
                 if (!top || !isVisible() || m_modalResult != 0)
                     return;
-                top->raise();
-                top->activateWindow();
+                // Also out of a minimised state, which a window manager may
+                // impose: nothing else would bring it back.
+                Platform::bringForward(top);
             });
         });
         return;
@@ -375,16 +375,24 @@ void ShowAbout(QWidget *mainForm, int StartYear)
     const auto frmAbout = std::make_unique<TfrmAbout>();
     frmAbout->FillInfo(Platform::applicationTitle(), StartYear);
 
-    frmAbout->setAlphaBlendValue(0);
-    Platform::centreWindow(frmAbout.get());
+    frmAbout->setAlphaBlendValue(TfrmAbout::Transparent);
+    // On the monitor the game is on, placed before the native window exists.
+    Platform::centreOnScreenOf(frmAbout.get(), mainForm);
+    if (mainForm) {
+        // Kept above the game by compositors that know nothing of staying on top.
+        frmAbout->winId();
+        frmAbout->windowHandle()->setTransientParent(mainForm->windowHandle());
+    }
     frmAbout->show();
     frmAbout->raise();
     frmAbout->activateWindow();
 
     // Steps made before the window is on the screen are never seen.
     frmAbout->WaitForExposure();
-    frmAbout->FadeIn();
+    frmAbout->Fade(TfrmAbout::Opaque);
     frmAbout->WaitForDismissal();
-    frmAbout->FadeOut();
+    // The program is ending: no fade keeps it waiting.
+    if (!Platform::programEnding())
+        frmAbout->Fade(TfrmAbout::Transparent);
     frmAbout->hide();
 }

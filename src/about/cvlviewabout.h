@@ -36,7 +36,9 @@ public:
     int ModalResult() const { return m_modalResult; }
     void setModalResult(int result);
 
-    // The window's opacity, 0 (transparent) to 255 (opaque).
+    // The window's opacity, Transparent to Opaque.
+    static constexpr int Transparent = 0;
+    static constexpr int Opaque = 255;
     int AlphaBlendValue() const { return m_alphaBlendValue; }
     void setAlphaBlendValue(int value);
 
@@ -44,11 +46,10 @@ public:
     // the hidden panels' included.
     void FillInfo(const QString &title, int StartYear);
 
-    // Each fade goes in steps of 3 with a repaint after each step and is cut
-    // short to its end value once more than 300 ms have passed. No events
+    // Fades to the opacity target in steps of 3 with a repaint after each
+    // step, cut short to target once more than 300 ms have passed. No events
     // are handled meanwhile.
-    void FadeIn();
-    void FadeOut();
+    void Fade(int target);
 
     // Handles the program's events until the window is on the screen, for
     // a second at most.
@@ -88,7 +89,7 @@ private:
     QPointer<QFrame> m_currentPanel;
     QPointer<QFrame> m_aboutPanel;
     int m_modalResult = 0;
-    int m_alphaBlendValue = 255;
+    int m_alphaBlendValue = Opaque;
     QEventLoop *m_waitLoop = nullptr;
     QEventLoop *m_exposeLoop = nullptr;
     QPointer<QWindow> m_keyWindow;

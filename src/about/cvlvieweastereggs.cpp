@@ -7,12 +7,12 @@
 #include "platform/conversions.h"
 #include "about/cvlhyperlink.h"
 #include "about/formlayout.h"
+#include "platform/clickfilter.h"
 #include "platform/guard.h"
 #include "platform/imagecontrol.h"
 #include "platform/jpeg.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QStringList>
 
@@ -48,11 +48,13 @@ TEasterEggsForm::TEasterEggsForm(QWidget *parent)
     m_downloadNowLabel = ui->DownloadNowLabel;
 
     // A damaged picture is reported and leaves the author panel without it.
-    // The picture is made at three times its place; it is shown for the
-    // sharpest screen there is.
+    // The picture is stored at three times its place; it is decoded no larger
+    // than the sharpest screen there is needs.
     Platform::guarded([this] {
-        const QPixmap author = QPixmap::fromImage(Platform::loadJpeg(QStringLiteral(":/pictures/author.jpg")));
-        ui->Image1->setPixmap(Platform::scaledForRatio(author, AuthorPictureSize, qApp->devicePixelRatio()));
+        const qreal ratio = qApp->devicePixelRatio();
+        const QPixmap author = QPixmap::fromImage(
+            Platform::loadJpeg(QStringLiteral(":/pictures/author.jpg"), (QSizeF(AuthorPictureSize) * ratio).toSize()));
+        ui->Image1->setPixmap(Platform::scaledForRatio(author, AuthorPictureSize, ratio));
     });
 
     // The labels were laid out for the tab sheet; a borrowing window is larger.
@@ -67,7 +69,8 @@ TEasterEggsForm::TEasterEggsForm(QWidget *parent)
     auto *update = new AboutLayout::Anchors(ui->UpdatePanel);
     update->anchor(ui->DownloadNowLabel, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 
-    ui->DownloadNowLabel->installEventFilter(this);
+    connect(Platform::ClickFilter::of(ui->DownloadNowLabel), &Platform::ClickFilter::clicked, this,
+            &TEasterEggsForm::DownloadNowLabelClick);
 }
 
 TEasterEggsForm::~TEasterEggsForm()
@@ -112,42 +115,6 @@ QList<QWidget *> TEasterEggsForm::Components() const
             alive.append(component);
     }
     return alive;
-}
-
-bool TEasterEggsForm::eventFilter(QObject *watched, QEvent *event)
-{
-    // The event type first: the label may be half destroyed when its last
-    // events arrive, and only mouse buttons matter here.
-    const QEvent::Type type = event->type();
-    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
-        || watched != m_downloadNowLabel)
-        return false;
-    bool handled = false;
-    Platform::guarded([&] {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-                m_downloadPressed = true;
-                handled = true;
-            }
-            break;
-        case QEvent::MouseButtonRelease: {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() != Qt::LeftButton)
-                break;
-            const bool click = m_downloadPressed && m_downloadNowLabel->rect().contains(mouse->position().toPoint());
-            m_downloadPressed = false;
-            handled = true;
-            if (click)
-                DownloadNowLabelClick();
-            break;
-        }
-        default:
-            break;
-        }
-    });
-    return handled;
 }
 
 void TEasterEggsForm::DownloadNowLabelClick()

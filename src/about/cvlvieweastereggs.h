@@ -44,9 +44,6 @@ public:
 
     QString updateUrl() const { return UpdateUrl; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void DownloadNowLabelClick();
 
@@ -56,5 +53,4 @@ private:
     QPointer<QPlainTextEdit> m_urlMemo;
     QPointer<QLabel> m_downloadNowLabel;
     QString UpdateUrl;
-    bool m_downloadPressed = false;
 };

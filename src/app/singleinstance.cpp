@@ -10,13 +10,14 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 
-#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
+
+namespace StoreFile = Platform::StoreFile;
 
 Q_LOGGING_CATEGORY(lcSingleInstance, "twinglimpse.singleinstance", QtCriticalMsg)
 
@@ -32,28 +33,34 @@ constexpr int RetryPauseMs = 50;
 // A request is one short write; anyone slower is not one of us.
 constexpr int RequestTimeoutMs = 1000;
 constexpr int MaxOpenRequests = 8;
-constexpr int StaleLockMs = 1000;
 
 // A local socket's path must fit in sockaddr_un (104 bytes on some systems).
 constexpr qsizetype MaxSocketPath = 100;
 
 QString userId()
 {
-#ifdef Q_OS_UNIX
     return QString::number(::getuid());
-#else
-    return qEnvironmentVariable("USERDOMAIN") + QLatin1Char('\\') + qEnvironmentVariable("USERNAME");
-#endif
 }
 
 // Next to the Top 10 store: private to the user and the same whatever the
 // runtime folder of this start is.
-QString filesBase(const QString &key)
+QString storeFilesBase(const QString &key)
 {
-    QString folder = QFileInfo(Platform::Registry::fileName()).absolutePath();
-    if (Platform::Registry::fileName().isEmpty())
-        folder = QDir::tempPath();
-    return folder + QLatin1String("/twinglimpse-") + key;
+    return QFileInfo(Platform::Registry::fileName()).absolutePath() + QLatin1String("/twinglimpse-") + key;
+}
+
+// For a config folder that cannot be written: a folder of the user's own
+// under the temporary folder, used only when nobody else owns or can enter it.
+QString privateTempFolder()
+{
+    const QString folder = QDir::tempPath() + QLatin1String("/twinglimpse-") + userId();
+    const QByteArray path = QFile::encodeName(folder);
+    ::mkdir(path.constData(), 0700);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()
+        || (info.st_mode & 077) != 0)
+        return QString();
+    return folder;
 }
 
 bool fitsSocket(const QString &path)
@@ -63,10 +70,11 @@ bool fitsSocket(const QString &path)
 
 QString readNote(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    int error = 0;
+    if (StoreFile::readSmall(path, 4 * MaxSocketPath, &bytes, &error) != StoreFile::Read::Done)
         return QString();
-    return QString::fromUtf8(file.read(4 * MaxSocketPath)).trimmed();
+    return QString::fromUtf8(bytes).trimmed();
 }
 
 } // namespace
@@ -74,17 +82,8 @@ QString readNote(const QString &path)
 SingleInstance::SingleInstance(const QString &executablePath, QObject *parent)
     : QObject(parent)
     , m_key(instanceKey(executablePath))
-    , m_filesBase(filesBase(m_key))
-    , m_lockFilePath(m_filesBase + QLatin1String(".lock"))
-    , m_socketNoteFile(m_filesBase + QLatin1String(".socket"))
-    , m_lock(m_lockFilePath)
+    , m_filesBase(storeFilesBase(m_key))
 {
-    // A live owner keeps a kernel lock on its file, which QLockFile checks
-    // before it clears a lock, so only a lock whose owner is gone is ever
-    // cleared, also when its process id has been reused meanwhile. The age
-    // only decides how long an empty lock of a start killed at its first
-    // moment holds up the next one.
-    m_lock.setStaleLockTime(StaleLockMs);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
 }
 
@@ -98,8 +97,9 @@ SingleInstance::~SingleInstance()
     }
     m_server.close();
     // While the lock is still held, no later instance can have written its own note.
-    if (m_lock.isLocked())
-        QFile::remove(m_socketNoteFile);
+    if (m_lock && m_lock->isLocked())
+        QFile::remove(socketNoteFile());
+    m_lock.reset();
 }
 
 QString SingleInstance::instanceKey(const QString &executablePath)
@@ -116,26 +116,48 @@ QString SingleInstance::instanceKey(const QString &executablePath)
     return QString::fromLatin1(hash.result().toHex().left(32));
 }
 
-bool SingleInstance::tryBecomePrimary()
+// Takes the lock at base + ".lock" without waiting: 0, EWOULDBLOCK while a
+// live instance holds it, or why it cannot be had.
+int SingleInstance::lock(const QString &filesBase, bool *held)
 {
-    Q_ASSERT(!m_lock.isLocked());
-    QDir().mkpath(QFileInfo(m_lockFilePath).absolutePath());
+    m_filesBase = filesBase;
+    StoreFile::makeFolder(QFileInfo(filesBase).absolutePath());
+    m_lock = std::make_unique<StoreFile::Lock>(filesBase + QLatin1String(".lock"));
+    const int error = m_lock->lock(0);
+    *held = error == 0;
+    return error;
+}
+
+bool SingleInstance::tryBecomePrimary(Listening listening)
+{
+    Q_ASSERT(!m_lock || !m_lock->isLocked());
+    bool held = false;
+    int error = lock(storeFilesBase(m_key), &held);
+    if (error && error != EWOULDBLOCK) {
+        // A read-only config folder: every start of this user falls back
+        // alike, so they still meet.
+        const QString folder = privateTempFolder();
+        if (!folder.isEmpty())
+            error = lock(folder + QLatin1String("/twinglimpse-") + m_key, &held);
+    }
+    if (error && error != EWOULDBLOCK) {
+        // Without a usable lock folder no instance can be told apart from
+        // another; starting is better than refusing to.
+        qCWarning(lcSingleInstance) << "cannot create" << lockFilePath();
+        return true;
+    }
     const QDeadlineTimer deadline(PrimaryWaitMs);
     for (;;) {
-        if (m_lock.tryLock(0)) {
-            startListening();
-            return true;
-        }
-        if (m_lock.error() != QLockFile::LockFailedError) {
-            // Without a usable lock folder no instance can be told apart from
-            // another; starting is better than refusing to.
-            qCWarning(lcSingleInstance) << "cannot create" << m_lockFilePath;
+        if (held) {
+            m_listenLater = listening == Listening::Later;
+            if (!m_listenLater)
+                startListening();
             return true;
         }
         // Both the attempt to reach the primary and the retry of the lock
         // repeat: the owner may still be starting, or may just have ended.
         QLocalSocket socket;
-        socket.connectToServer(readNote(m_socketNoteFile));
+        socket.connectToServer(readNote(socketNoteFile()));
         if (socket.waitForConnected(ConnectAttemptMs)) {
             socket.write(ActivationMessage);
             socket.waitForBytesWritten(RequestTimeoutMs);
@@ -145,49 +167,68 @@ bool SingleInstance::tryBecomePrimary()
             return false;
         }
         if (deadline.hasExpired()) {
-            qCWarning(lcSingleInstance) << "running instance does not answer on" << readNote(m_socketNoteFile);
+            qCWarning(lcSingleInstance) << "running instance does not answer on" << readNote(socketNoteFile());
             return false;
         }
         QThread::msleep(RetryPauseMs);
+        error = m_lock->lock(0);
+        held = error == 0;
     }
+}
+
+bool SingleInstance::listenAt(const QString &path)
+{
+    if (!fitsSocket(path))
+        return false;
+    QLocalServer::removeServer(path);
+    m_socketPath = path;
+    return m_server.listen(path);
+}
+
+void SingleInstance::listen()
+{
+    if (!m_listenLater)
+        return;
+    m_listenLater = false;
+    startListening();
 }
 
 void SingleInstance::startListening()
 {
     // Holding the lock means that a socket named in the note belongs to a dead
     // owner.
-    const QString previous = readNote(m_socketNoteFile);
+    const QString previous = readNote(socketNoteFile());
     if (!previous.isEmpty()) {
         QLocalServer::removeServer(previous);
         if (QFileInfo(previous).fileName() == QLatin1String("s"))
             QDir().rmdir(QFileInfo(previous).absolutePath());
     }
 
-#ifdef Q_OS_WIN
-    // Named pipes live in their own namespace, not in a folder.
-    m_socketPath = QLatin1String("twinglimpse-") + m_key;
-#else
     // The user's runtime folder, or else a new private folder with a short
     // path: no name in a shared folder that someone else could take first.
     const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    m_socketPath = runtimeDir + QLatin1String("/twinglimpse-") + m_key + QLatin1String(".sock");
-    if (runtimeDir.isEmpty() || !QFileInfo(runtimeDir).isDir() || !fitsSocket(m_socketPath)) {
-        for (const QString &temp : {QDir::tempPath(), QStringLiteral("/tmp")}) {
-            m_socketFolder = std::make_unique<QTemporaryDir>(temp + QLatin1String("/twinglimpse-XXXXXX"));
-            m_socketPath = m_socketFolder->filePath(QStringLiteral("s"));
-            if (m_socketFolder->isValid() && fitsSocket(m_socketPath))
-                break;
-        }
+    bool listening = !runtimeDir.isEmpty() && QFileInfo(runtimeDir).isDir()
+        && listenAt(runtimeDir + QLatin1String("/twinglimpse-") + m_key + QLatin1String(".sock"));
+    for (const QString &temp : {QDir::tempPath(), QStringLiteral("/tmp")}) {
+        if (listening)
+            break;
+        m_socketFolder = std::make_unique<QTemporaryDir>(temp + QLatin1String("/twinglimpse-XXXXXX"));
+        listening = m_socketFolder->isValid() && listenAt(m_socketFolder->filePath(QStringLiteral("s")));
     }
-    QLocalServer::removeServer(m_socketPath);
-#endif
-    if (!m_server.listen(m_socketPath)) {
+    if (!listening) {
         qCWarning(lcSingleInstance) << "cannot listen on" << m_socketPath << m_server.errorString();
         return;
     }
-    QSaveFile note(m_socketNoteFile);
-    if (!note.open(QIODevice::WriteOnly) || note.write(m_socketPath.toUtf8() + '\n') < 0 || !note.commit())
-        qCWarning(lcSingleInstance) << "cannot write" << m_socketNoteFile;
+    const QByteArray note = m_socketPath.toUtf8() + '\n';
+    int error = StoreFile::write(socketNoteFile(), note, StoreFile::Access::Private);
+    if (error == EISDIR || error == ELOOP) {
+        // A folder or a link where the note belongs: moved out of the way,
+        // or no later start could find this one.
+        StoreFile::setAside(socketNoteFile(), &error);
+        error = StoreFile::write(socketNoteFile(), note, StoreFile::Access::Private);
+    }
+    if (error)
+        qCWarning(lcSingleInstance) << "cannot write" << socketNoteFile();
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         Platform::guarded([this] { handleNewConnection(); });
     });

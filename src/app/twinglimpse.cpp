@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include "app/appicon.h"
 #include "platform/application.h"
+#include "app/commandline.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
 #include "app/language.h"
+#include "app/launchfeedback.h"
 #include "app/shutdownsignals.h"
 #include "app/singleinstance.h"
 #include "game/twinglimpseform.h"
@@ -12,6 +15,13 @@
 #include <QEvent>
 #include <QIcon>
 #include <QLocale>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
+
+#include <csignal>
 
 namespace {
 
@@ -32,44 +42,88 @@ public:
 
 void bringToFront(QWidget &window)
 {
-    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.show();
-    window.raise();
+    Platform::bringForward(&window);
     // While the About box or a modal box is open, the main window takes no
-    // input: the keyboard goes to the window on top.
-    QWidget *top = Platform::topWindow();
-    if (!top)
-        top = &window;
-    top->raise();
-    top->activateWindow();
+    // input: the keyboard goes to the window on top, minimised or not.
+    if (QWidget *top = Platform::topWindow(); top && top != &window)
+        Platform::bringForward(top);
 }
 
-// The small embedded sizes are all a title bar or a window list takes from
-// the window. Launchers, docks and task switchers find the large icon through
-// the desktop entry (the app id and window class name it), so start-up
-// neither searches the icon theme nor decodes and sends the 256-pixel one.
-QIcon applicationIcon()
+// Runs work once, behind the first frame of a shown window: the first expose
+// of its native window paints it, and the work is posted after that. A
+// window that is never exposed (started minimised) gets it a little later.
+class AfterFirstFrame : public QObject
 {
-    QIcon icon;
-    for (int size : {32, 48})
-        icon.addFile(QStringLiteral(":/pictures/icon-%1.png").arg(size), QSize(size, size));
-    return icon;
+public:
+    AfterFirstFrame(QWindow *window, std::function<void()> work)
+        : QObject(window)
+        , m_work(std::move(work))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(NeverExposedMs, this, [this] { run(); });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed())
+            QTimer::singleShot(0, this, [this] { run(); });
+        return false;
+    }
+
+private:
+    // Well within the time a later start keeps trying to reach this one.
+    static constexpr int NeverExposedMs = 500;
+
+    void run()
+    {
+        if (!m_work)
+            return;
+        const std::function<void()> work = std::exchange(m_work, nullptr);
+        Platform::guarded(work);
+        deleteLater();
+    }
+
+    std::function<void()> m_work;
+};
+
+void setApplicationNames()
+{
+    QCoreApplication::setOrganizationName(QLatin1String(Platform::OrganizationName));
+    QCoreApplication::setApplicationName(QLatin1String(Platform::ApplicationName));
+    QCoreApplication::setApplicationVersion(QLatin1String(Platform::ProgramVersionText));
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // Past a file-size limit (ulimit -f) a write is to fail and be reported,
+    // not to end the program with the Top 10 unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Help and version are printed without a display to connect to.
+    if (CommandLine::asksForText(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        setApplicationNames();
+        CommandLine::parse(core);
+        return 0;
+    }
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+#ifdef TG_LAUNCH_FEEDBACK
+    // Qt takes the launch's id out of the environment when it connects to X11.
+    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
+#endif
     Application app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QApplication::setApplicationName(QStringLiteral("TwinGlimpse"));
-    QApplication::setApplicationVersion(QLatin1String(Platform::ProgramVersionText));
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.TwinGlimpse"));
+    setApplicationNames();
+    QGuiApplication::setDesktopFileName(QLatin1String(Platform::ApplicationId));
+    const CommandLine options = CommandLine::parse(app);
 
     SingleInstance instance(QCoreApplication::applicationFilePath());
-    if (!instance.tryBecomePrimary())
+    if (!instance.tryBecomePrimary(SingleInstance::Listening::Later)) {
+#ifdef TG_LAUNCH_FEEDBACK
+        endLaunchFeedback(startupId);
+#endif
         return 0;
+    }
 
     // Before any window: forms take their texts when they are built.
     Language::install(Language::choose(QLocale::system().uiLanguages()));
@@ -77,14 +131,23 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         TTwinGlimpseForm form;
+        if (!options.photos.isEmpty())
+            form.usePhotos(options.photos);
         QObject::connect(&instance, &SingleInstance::activationRequested, &form, [&form] { bringToFront(form); });
 
         ShutdownSignals signals_;
         QObject::connect(&signals_, &ShutdownSignals::terminationRequested, &form, [&form] { form.close(); });
 
         form.show();
-        // After the first show: decoding the icon is no reason to map the window later.
-        QApplication::setWindowIcon(applicationIcon());
+        // Without a window manager nobody else gives it the keyboard.
+        form.activateWindow();
+        // The first frame needs neither the icon (decoded and sent to the X
+        // server) nor the socket a later start asks through (its note is
+        // synced to disk).
+        new AfterFirstFrame(form.windowHandle(), [&instance] {
+            QApplication::setWindowIcon(applicationIcon());
+            instance.listen();
+        });
         result = QApplication::exec();
     }
     // The main window's destroy handler has handed the Top 10 window over for

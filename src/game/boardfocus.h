@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "game/gamerules.h"
+
 #include <QPoint>
 #include <QWidget>
 
@@ -38,7 +40,8 @@ class BoardFocusFrame : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int Width = 5; // half the gap between two cards
+    // Half the gap between two cards.
+    static constexpr int Width = GameRules::CardGap / 2;
 
     explicit BoardFocusFrame(QWidget *parent = nullptr);
 

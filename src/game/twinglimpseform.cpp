@@ -10,7 +10,9 @@
 #include "about/cvlviewabout.h"
 #include "platform/dialogs.h"
 #include "platform/exception.h"
+#include "platform/windowtraits.h"
 #include "game/gamerules.h"
+#include "game/photochoice.h"
 #include "platform/guard.h"
 #include "highscore/highscoreform.h"
 #include "highscore/highscorestore.h"
@@ -18,10 +20,14 @@
 #include "platform/placement.h"
 #include "highscore/scoreentry.h"
 #include "platform/timer.h"
+#include "platform/version.h"
 
 #include <QAccessible>
 #include <QMenuBar>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QRandomGenerator>
@@ -35,11 +41,6 @@ using Platform::StatusBar;
 
 namespace {
 
-constexpr int ClientWidth = 468;
-constexpr int ClientHeight = 369;
-// Practice hides the time bar (15) and the status bar (19).
-constexpr int PracticeClientHeight = ClientHeight - 34;
-constexpr int BorderWidth = 5;
 constexpr int CardTimerDesignInterval = 1500;
 constexpr int GameTimerDesignInterval = 6000;
 
@@ -52,6 +53,8 @@ TTwinGlimpseForm::TTwinGlimpseForm(QWidget *parent)
     , ui(std::make_unique<Ui::TTwinGlimpseForm>())
 {
     ui->setupUi(this);
+    // The layout's board size, before the window fixes the panel's height.
+    ClientSize = ui->MainPanel->maximumSize();
     keepPicturesOffScreen();
     // A progress bar leaves out repaints of changes smaller than its chunk,
     // which would draw only every other tick of the time bar.
@@ -59,13 +62,16 @@ TTwinGlimpseForm::TTwinGlimpseForm(QWidget *parent)
     // Fixed single border: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    Platform::refuseMaximise(this);
     createTimers();
     createStatusPanels();
     connectCommands();
-    setClientHeight(ClientHeight);
+    setClientHeight(ClientSize.height());
     Platform::centreWindow(this);
     Platform::setMainForm(this);
+    Platform::setProgramEnding(false);
     HandleFormCreate();
+    createPhotoChoice();
 }
 
 TTwinGlimpseForm::~TTwinGlimpseForm()
@@ -128,11 +134,12 @@ void TTwinGlimpseForm::connectCommands()
 
 void TTwinGlimpseForm::setClientHeight(int height)
 {
-    ui->MainPanel->setFixedSize(ClientWidth, height);
+    ui->MainPanel->setFixedSize(ClientSize.width(), height);
     dockBottomBars();
-    const int menuHeight = menuBar()->heightForWidth(ClientWidth + 2 * BorderWidth);
-    setFixedSize(ClientWidth + 2 * BorderWidth,
-                 std::max(menuHeight, menuBar()->sizeHint().height()) + height + 2 * BorderWidth);
+    const QMargins border = ui->BorderLayout->contentsMargins();
+    const int width = ClientSize.width() + border.left() + border.right();
+    const int menuHeight = std::max(menuBar()->heightForWidth(width), menuBar()->sizeHint().height());
+    setFixedSize(width, menuHeight + height + border.top() + border.bottom());
 }
 
 void TTwinGlimpseForm::dockBottomBars()
@@ -159,7 +166,7 @@ void TTwinGlimpseForm::HandleFormCreate()
     // are still built so that the game stays playable.
     Platform::guarded([this] {
         HighScoreForm = new THighScoreForm(this);
-        LoadHighScores(*HighScoreForm);
+        m_store.load(*HighScoreForm);
     });
     Platform::guarded([this] { buildBoard(); });
     setIdleState();
@@ -169,13 +176,13 @@ void TTwinGlimpseForm::FormDestroy()
 {
     Platform::guarded([this] {
         if (HighScoreForm)
-            SaveHighScores(*HighScoreForm);
+            m_store.save(*HighScoreForm);
     });
     if (HighScoreForm) {
         HighScoreForm->deleteLater();
         HighScoreForm = nullptr;
     }
-    qDeleteAll(FKaartenlijst);
+    // The cards are MainPanel's children and go with it.
     FKaartenlijst.clear();
     FPlaatjeslijst.clear();
 }
@@ -292,7 +299,9 @@ void TTwinGlimpseForm::HandleNewGame(QObject *Sender)
     }
     ui->TimeProgressBar->setVisible(!Oefenen);
     ui->StatusBar->setVisible(!Oefenen);
-    setClientHeight(Oefenen ? PracticeClientHeight : ClientHeight);
+    // Practice gives up the rows of the time bar and the status bar.
+    const int barsHeight = ui->TimeProgressBar->height() + ui->StatusBar->height();
+    setClientHeight(ClientSize.height() - (Oefenen ? barsHeight : 0));
     StartDeal();
     // After the shuffle, so that the card under the frame is the one read out.
     ResetBoardFocus();
@@ -300,6 +309,15 @@ void TTwinGlimpseForm::HandleNewGame(QObject *Sender)
 
 void TTwinGlimpseForm::StartDeal()
 {
+    if (m_photos && m_photos->ownPhotos()) {
+        StartPhotoDeal();
+        return;
+    }
+    // Own photos were given up during the last deal: the built-in faces return now.
+    if (!m_faceNames.isEmpty()) {
+        setFaces(nullptr);
+        ShowAllPictures();
+    }
     ShuffleCards();
     Ingame = false;
     LastCard = -1;
@@ -327,14 +345,11 @@ void TTwinGlimpseForm::HandleGameTimer(QObject *)
             CardTimer->setEnabled(false);
             GameOver = true;
             HideBoardFocus();
-            Platform::dialogs().information(GameRules::gameOverMessage());
-            // A quit from outside ended the message: the program ends at once.
-            if (m_closing)
+            if (!Message(GameRules::gameOverMessage()))
                 return;
             if (Procentmore != 0) {
                 const std::int64_t bonus = GameRules::startLevelBonus(Punten, Procentmore);
-                Platform::dialogs().information(GameRules::bonusMessage(Procentmore, Punten, bonus));
-                if (m_closing)
+                if (!Message(GameRules::bonusMessage(Procentmore, Punten, bonus)))
                     return;
                 Punten = std::int32_t(std::min<std::int64_t>(Punten + bonus, std::numeric_limits<std::int32_t>::max()));
             }
@@ -382,7 +397,8 @@ void TTwinGlimpseForm::HandleCardClick(QObject *Sender)
         Punten += GameRules::dealBonus(ui->TimeProgressBar->value(), Fouten);
         ++Level;
         GameTimer->setInterval(GameRules::previewInterval(Level));
-        Platform::dialogs().information(GameRules::levelMessage(Level));
+        if (!Message(GameRules::levelMessage(Level)))
+            return;
         StartDeal();
         ChangeEventExecute();
     }
@@ -408,8 +424,7 @@ void TTwinGlimpseForm::ChangeEventExecute()
     bar->setPanelText(PointsPanel, IntToStr(Punten));
     bar->setPanelText(LevelPanel, IntToStr(Level));
     if (GameOver && !Ingame) {
-        CheckScoreExecute(this);
-        if (m_closing)
+        if (!Platform::showBox([this] { CheckScoreExecute(this); }))
             return;
         HandleViewHighscore(nullptr);
     }
@@ -418,7 +433,7 @@ void TTwinGlimpseForm::ChangeEventExecute()
 void TTwinGlimpseForm::CheckScoreExecute(QObject *)
 {
     if (HighScoreForm)
-        CheckScore(*HighScoreForm, panelText(PointsPanel), panelText(LevelPanel), [this] { return m_closing; });
+        CheckScore(*HighScoreForm, panelText(PointsPanel), panelText(LevelPanel));
 }
 
 void TTwinGlimpseForm::HandleViewHighscore(QObject *)
@@ -426,7 +441,13 @@ void TTwinGlimpseForm::HandleViewHighscore(QObject *)
     // Already open (a game ended under it): it shows the new row by itself.
     if (!HighScoreForm || HighScoreForm->isVisible())
         return;
-    Platform::dialogs().execModal(HighScoreForm);
+    // Nothing follows the Top 10 window, whether or not the program goes on.
+    static_cast<void>(Platform::showBox([this] { Platform::dialogs().execModal(HighScoreForm); }));
+}
+
+bool TTwinGlimpseForm::Message(const QString &text)
+{
+    return Platform::showBox([&] { Platform::dialogs().information(text); });
 }
 
 void TTwinGlimpseForm::keyPressEvent(QKeyEvent *event)
@@ -473,7 +494,7 @@ void TTwinGlimpseForm::turnByKey(ImageControl *card)
     const std::uint8_t pairs = ImagesHadd;
     const std::int32_t level = Level;
     HandleCardClick(card);
-    if (m_closing)
+    if (Platform::programEnding())
         return;
     if (Level != level) {
         // A new deal was laid while the level message was open.
@@ -512,7 +533,7 @@ void TTwinGlimpseForm::announceBoardFocusLater()
 
 void TTwinGlimpseForm::announcePendingFocus()
 {
-    if (!m_announcePending || m_closing)
+    if (!m_announcePending || Platform::programEnding())
         return;
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return; // changeEvent() tries again when the window is active
@@ -589,9 +610,11 @@ void TTwinGlimpseForm::updateCardName(ImageControl *card)
 {
     const int place = BoardFocus::placeAt(card->pos());
     const bool faceUp = isFaceUp(card);
-    // A face is named by its photograph's number, so that a player who
-    // cannot see it can still find the pairs.
-    const QString face = faceUp ? tr("open, foto %1").arg(card->tag() + 1) : tr("dicht");
+    // A face is named by its photograph's number, or an own photo by its
+    // file name, so that a player who cannot see it can still find the pairs.
+    const QString face = !faceUp                ? tr("dicht")
+                         : m_faceNames.isEmpty() ? tr("open, foto %1").arg(card->tag() + 1)
+                                                 : tr("open, %1").arg(m_faceNames.value(card->tag()));
     card->setAccessibleName(tr("Kaart rij %1, kolom %2: %3")
                                 .arg(BoardFocus::placeRow(place) + 1)
                                 .arg(BoardFocus::placeColumn(place) + 1)
@@ -612,10 +635,10 @@ void TTwinGlimpseForm::closeEvent(QCloseEvent *event)
 {
     QMainWindow::closeEvent(event);
     // Closing the main window ends the program from any state, also while a
-    // modal window of ours is open (it would otherwise keep the program alive).
-    // That ends the nested loops too; what runs on after them must stop.
+    // box or the About box is open (either would otherwise keep the program
+    // alive). That ends the nested loops too; what runs on after them must stop.
     if (event->isAccepted()) {
-        m_closing = true;
+        Platform::setProgramEnding(true);
         QCoreApplication::quit();
     }
 }
@@ -627,5 +650,104 @@ void TTwinGlimpseForm::HandleExit(QObject *)
 
 void TTwinGlimpseForm::HandleInfo(QObject *)
 {
-    ShowAbout(this, 2001);
+    ShowAbout(this, Platform::CopyrightStartYear);
+}
+
+void TTwinGlimpseForm::createPhotoChoice()
+{
+    for (ImageControl *photo : std::as_const(FPlaatjeslijst))
+        m_builtInFaces.append(photo->picture());
+    m_photos = new PhotoChoice(ui->MainPanel, ui->StatusBar, ui->PhotosMenuItem, ui->BuiltInPhotosMenuItem, this);
+    connect(ui->PhotosMenuItem, &QAction::triggered, this, [this] { Platform::guarded([this] { m_photos->chooseFolder(); }); });
+    connect(ui->BuiltInPhotosMenuItem, &QAction::triggered, this,
+            [this] { Platform::guarded([this] { m_photos->chooseBuiltIn(); }); });
+    connect(m_photos, &PhotoChoice::dealReady, this,
+            [this](const Photos::Deal &deal) { Platform::guarded([&] { HandlePhotosReady(deal); }); });
+    connect(m_photos, &PhotoChoice::usingBuiltIn, this, [this] { Platform::guarded([this] { HandleBuiltInPhotos(); }); });
+    connect(m_photos, &PhotoChoice::choiceChanged, this, [this] { Platform::guarded([this] { HandlePhotoChoice(); }); });
+    setAcceptDrops(true);
+    m_photos->restore();
+}
+
+void TTwinGlimpseForm::usePhotos(const QStringList &paths)
+{
+    m_photos->choose(paths);
+}
+
+bool TTwinGlimpseForm::dealRunning() const
+{
+    return GameTimer->enabled() || CardTimer->enabled();
+}
+
+void TTwinGlimpseForm::setFaces(const Photos::Deal *deal)
+{
+    for (int i = 0; i < FPlaatjeslijst.size(); ++i) {
+        FPlaatjeslijst.at(i)->setPicture(deal ? QPixmap::fromImage(deal->cards.value(i)) : m_builtInFaces.value(i));
+    }
+    m_faceNames = deal ? deal->names : QStringList();
+}
+
+void TTwinGlimpseForm::StartPhotoDeal()
+{
+    // As a deal starts, but the cards are shuffled and the clock started only
+    // once the photos are ready.
+    Ingame = false;
+    LastCard = -1;
+    Fouten = 0;
+    ui->TimeProgressBar->setValue(GameRules::TimeBarFull);
+    GameOver = false;
+    ImagesHadd = 0;
+    m_dealWaiting = true;
+    m_photos->prepareDeal();
+}
+
+void TTwinGlimpseForm::HandlePhotosReady(const Photos::Deal &deal)
+{
+    if (m_dealWaiting) {
+        m_dealWaiting = false;
+        setFaces(&deal);
+        ShowAllPictures();
+        ShuffleCards();
+        GameTimer->setEnabled(true);
+    } else if (!dealRunning()) {
+        // A board at rest shows the photos just chosen.
+        setFaces(&deal);
+        ShowAllPictures();
+    }
+}
+
+void TTwinGlimpseForm::HandleBuiltInPhotos()
+{
+    // A quit from outside ended the message about the photos.
+    if (Platform::programEnding() || dealRunning())
+        return;
+    setFaces(nullptr);
+    ShowAllPictures();
+    if (m_dealWaiting) {
+        m_dealWaiting = false;
+        StartDeal();
+    }
+}
+
+void TTwinGlimpseForm::HandlePhotoChoice()
+{
+    // A running deal keeps its faces; the next one takes the new choice.
+    if (dealRunning() || !m_photos->ownPhotos())
+        return;
+    m_photos->prepareDeal();
+}
+
+void TTwinGlimpseForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!PhotoChoice::droppedPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TTwinGlimpseForm::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = PhotoChoice::droppedPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    Platform::guarded([&] { usePhotos(paths); });
 }

@@ -1,15 +1,25 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "highscore/highscorestore.h"
+
 #include <QList>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QSize>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
 
 class BoardFocusFrame;
+class PhotoChoice;
 class QAction;
 class THighScoreForm;
+
+namespace Photos {
+struct Deal;
+}
 
 namespace Platform {
 class ImageControl;
@@ -43,13 +53,19 @@ public:
     void ChangeEventExecute();
     void CheckScoreExecute(QObject *Sender);
 
+    // Plays with the photos of these folders or files from now on.
+    void usePhotos(const QStringList &paths);
+
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     friend class tst_TwinGlimpseForm;
+    friend class tst_OwnPhotos;
 
     void HandleFormCreate();
     void FormDestroy();
@@ -68,6 +84,8 @@ private:
     void ShuffleCards();
     void StartDeal();
     void HandleCardClick(QObject *Sender);
+    // Shows one of the game's messages; false when the program is ending.
+    bool Message(const QString &text);
 
     // Keyboard play and what assistive technology reads of the board.
     void HandleBoardKey(int key, bool autoRepeat);
@@ -85,13 +103,25 @@ private:
     Platform::ImageControl *cardAtPlace(int place) const;
     void updateCardName(Platform::ImageControl *card);
 
+    // The player's own photos: a deal waits for them, then lays them out.
+    void createPhotoChoice();
+    bool dealRunning() const;
+    void setFaces(const Photos::Deal *deal);
+    void StartPhotoDeal();
+    void HandlePhotosReady(const Photos::Deal &deal);
+    void HandleBuiltInPhotos();
+    void HandlePhotoChoice();
+
     std::unique_ptr<Ui::TTwinGlimpseForm> ui;
+    // The board's size as the layout gives it.
+    QSize ClientSize;
     Platform::Timer *CardTimer = nullptr;
     Platform::Timer *GameTimer = nullptr;
 
     THighScoreForm *HighScoreForm = nullptr;
+    HighScoreStore m_store;
     QList<Platform::ImageControl *> FPlaatjeslijst; // not owned
-    QList<Platform::ImageControl *> FKaartenlijst;  // owned
+    QList<Platform::ImageControl *> FKaartenlijst;  // not owned: MainPanel's children
     bool Ingame = false;
     std::int32_t LastCard = -1;
     Platform::ImageControl *LIMCard = nullptr;
@@ -103,11 +133,15 @@ private:
     std::int32_t Punten = 100;
     std::uint16_t Procentmore = 0;
     bool Oefenen = false;
-    // Set once the window has closed: the program is ending.
-    bool m_closing = false;
     BoardFocusFrame *FocusFrame = nullptr;
     bool m_announcePending = false;
     Platform::ImageControl *m_describedCard = nullptr;
     // Holds the pictures the cards copy (see keepPicturesOffScreen()).
     std::unique_ptr<QWidget> m_pictureStore;
+    PhotoChoice *m_photos = nullptr;
+    QList<QPixmap> m_builtInFaces;
+    // The own photos' names while the faces are theirs; empty for the built-in ones.
+    QStringList m_faceNames;
+    // A deal has been started and waits for its photos; the clock is off.
+    bool m_dealWaiting = false;
 };

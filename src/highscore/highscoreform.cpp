@@ -3,6 +3,7 @@
 
 #include "ui_highscoreform.h"
 
+#include "platform/windowtraits.h"
 #include "platform/placement.h"
 #include "highscore/topten.h"
 
@@ -90,6 +91,11 @@ THighScoreForm::THighScoreForm(QWidget *mainForm)
     ui->CloseButton->setAccessibleDescription(tr("Toets %1").arg(key));
     setAccessibleDescription(tr("Sluiten met toets %1").arg(key));
 
+    setFixedSize(size());
+    Platform::refuseMaximise(this);
+    // Slightly see-through where the platform can do it, without warnings elsewhere.
+    if (!Platform::windowOpacitySupported())
+        setWindowOpacity(1.0);
     connect(ui->CloseButton, &QPushButton::clicked, this, &THighScoreForm::HandleClose);
 }
 
@@ -107,6 +113,25 @@ void THighScoreForm::setCell(int col, int row, const QString &text)
     QTableWidgetItem *item = ui->HighScoreStringGrid->item(row, col);
     Q_ASSERT(item);
     item->setText(text);
+}
+
+TopTen::Table THighScoreForm::table() const
+{
+    TopTen::Table rows(TopTen::Ranks);
+    for (int row = 0; row < TopTen::Ranks; ++row) {
+        for (int col = 0; col < TopTen::Columns; ++col)
+            rows[row].setCell(TopTen::Column(col), cell(col, row));
+    }
+    return rows;
+}
+
+void THighScoreForm::setTable(const TopTen::Table &table)
+{
+    Q_ASSERT(table.size() == TopTen::Ranks);
+    for (int row = 0; row < TopTen::Ranks; ++row) {
+        for (int col = 0; col < TopTen::Columns; ++col)
+            setCell(col, row, table[row].cell(TopTen::Column(col)));
+    }
 }
 
 void THighScoreForm::HandleClose()

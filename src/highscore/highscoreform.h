@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "highscore/topten.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -26,6 +28,9 @@ public:
     // The table's cells: col is a TopTen::Column, row 0 is rank 1.
     QString cell(int col, int row) const;
     void setCell(int col, int row, const QString &text);
+    // All ten rows, rank 1 first.
+    TopTen::Table table() const;
+    void setTable(const TopTen::Table &table);
 
     // CloseButton's click: ends the modal showing.
     void HandleClose();

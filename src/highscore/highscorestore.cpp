@@ -5,11 +5,9 @@
 #include "platform/exception.h"
 #include "highscore/highscoreform.h"
 #include "platform/registry.h"
-#include "highscore/topten.h"
+#include "platform/version.h"
 
 #include <QCoreApplication>
-#include <QList>
-#include <QObject>
 #include <QString>
 
 #include <array>
@@ -20,30 +18,21 @@
 namespace {
 
 using namespace TopTen;
+using Platform::Registry;
 
-const QString HighScoreKey = QStringLiteral("\\Software\\Corvane\\TwinGlimpse");
-
-using Row = std::array<QString, Columns>;
-using Table = QList<Row>;
-
-Table tableOf(const THighScoreForm &form)
-{
-    Table table(Ranks);
-    for (int row = 0; row < Ranks; ++row) {
-        for (int col = 0; col < Columns; ++col)
-            table[row][col] = form.cell(col, row);
-    }
-    return table;
-}
+// \Software\Corvane\TwinGlimpse: the maker's and the program's names.
+const QString HighScoreKey = QStringLiteral("\\Software\\") + QLatin1String(Platform::OrganizationName)
+    + QLatin1Char('\\') + QLatin1String(Platform::ApplicationName);
 
 // Points and level are dwords, the name a text.
-QString readCell(const Platform::Registry &registry, Column column, int rank)
+QString readCell(const Registry &registry, Column column, int rank)
 {
     const QString name = valueName(rank, column);
-    return column == NameColumn ? registry.ReadString(name) : IntToStr(registry.ReadInteger(name));
+    // A longer name would only make the window slow to show it.
+    return column == NameColumn ? limitedName(registry.ReadString(name)) : IntToStr(registry.ReadInteger(name));
 }
 
-void writeCell(Platform::Registry &registry, Column column, int rank, const QString &text)
+void writeCell(Registry &registry, Column column, int rank, const QString &text)
 {
     const QString name = valueName(rank, column);
     if (column == NameColumn)
@@ -63,65 +52,56 @@ void forEachCell(F f)
     }
 }
 
-// What the load learnt about the file, kept with the grid it filled until the
-// save at exit.
-class LoadedTable : public QObject
-{
-public:
-    explicit LoadedTable(QObject *parent)
-        : QObject(parent)
-    {
-        setObjectName(QStringLiteral("LoadedTable"));
-    }
-
-    bool failed = false;
-    QByteArray snapshot;
-    Table table;
-};
-
-LoadedTable *loadedTable(const THighScoreForm &form)
-{
-    return dynamic_cast<LoadedTable *>(
-        form.findChild<QObject *>(QStringLiteral("LoadedTable"), Qt::FindDirectChildrenOnly));
-}
-
 // The table as stored now, or nothing when any of its values cannot be read.
-std::optional<Table> storedTable(const Platform::Registry &registry)
+std::optional<Table> storedTable(const Registry &registry)
 {
     try {
         Table table(Ranks);
-        forEachCell([&](Column column, int rank) { table[rank - 1][column] = readCell(registry, column, rank); });
+        forEachCell([&](Column column, int rank) { table[rank - 1].setCell(column, readCell(registry, column, rank)); });
         return table;
     } catch (const ERegistryException &) {
         return std::nullopt;
     }
 }
 
-// The rows this run added (those of ours that were not loaded) go into the
-// stored table as the score entry inserts: below every row with as many
-// points. The best ten stay.
+// Two copies of the game (at two paths, or started before the other ended)
+// each hold the table they loaded; without this the later exit would drop
+// the rows the earlier one stored. The rows this run added (those of ours
+// that were not loaded) go into the stored table by the score entry's rule.
 Table merged(Table stored, Table loaded, const Table &ours)
 {
     for (const Row &row : ours) {
-        if (loaded.removeOne(row))
-            continue;
-        const int points = StrToInt(row[PointsColumn]);
-        qsizetype at = 0;
-        while (at < stored.size() && StrToInt(stored[at][PointsColumn]) >= points)
-            ++at;
-        stored.insert(at, row);
+        if (!loaded.removeOne(row))
+            insert(stored, row);
     }
-    stored.resize(Ranks);
     return stored;
 }
 
-// The store's messages, under a context of their own in the catalogues.
-struct HighScoreStore
+// Why the file at the store's place could not be used.
+QString damageReason(const Registry &registry)
 {
-    Q_DECLARE_TR_FUNCTIONS(HighScoreStore)
-};
+    switch (registry.damage()) {
+    case Registry::Damage::None:
+    case Registry::Damage::Malformed:
+        break;
+    case Registry::Damage::TooLarge:
+        return HighScoreStore::tr("het bestand is te groot voor een Top 10");
+    case Registry::Damage::NotAFile:
+        return HighScoreStore::tr("er staat geen gewoon bestand");
+    case Registry::Damage::Unreadable:
+        return storeErrorReason(registry.readError());
+    }
+    return HighScoreStore::tr("het bestand is beschadigd of onvolledig");
+}
 
-QString reason(int error)
+QString notSaved(const QString &reason)
+{
+    return HighScoreStore::tr("De Top 10 is niet bewaard in %1: %2.").arg(Registry::fileName(), reason);
+}
+
+} // namespace
+
+QString storeErrorReason(int error)
 {
     switch (error) {
     case EROFS:
@@ -129,82 +109,126 @@ QString reason(int error)
     case EPERM:
         return HighScoreStore::tr("de map of het bestand is alleen-lezen");
     case ENOSPC:
-#ifdef EDQUOT
     case EDQUOT:
-#endif
         return HighScoreStore::tr("de schijf is vol");
     case EFBIG:
         return HighScoreStore::tr("het bestand wordt te groot");
     case ENOTDIR:
         return HighScoreStore::tr("er staat een bestand waar een map hoort");
-    case EBUSY:
-        return HighScoreStore::tr("het slot %1 blijft bezet").arg(Platform::Registry::lockFileName());
+    case EISDIR:
+        return HighScoreStore::tr("er staat een map waar het bestand hoort");
+    case ELOOP:
+        return HighScoreStore::tr("het bestand is een koppeling naar buiten zijn map");
+    case EWOULDBLOCK:
+        return HighScoreStore::tr("het slot %1 blijft bezet").arg(Registry::lockFileName());
+    case EIO:
+        return HighScoreStore::tr("de schijf geeft een lees- of schrijffout");
     default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        return HighScoreStore::tr("systeemfout %1 (%2)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 
-} // namespace
-
-void LoadHighScores(THighScoreForm &form)
+void HighScoreStore::load(THighScoreForm &form)
 {
-    delete loadedTable(form);
-    auto *loaded = new LoadedTable(&form);
+    *this = HighScoreStore();
     std::array<std::array<bool, Ranks>, Columns> filled{};
+    Registry registry;
+    // Keeps the file's bytes under another name so that the save can store
+    // the table again; says where they went, or that the table cannot be kept.
+    const auto setAside = [&](const QString &what) {
+        int error = 0;
+        const QString aside = registry.setAside(&error);
+        if (!aside.isEmpty())
+            return what + u'\n' + tr("Het oude bestand is bewaard als %1.").arg(aside);
+        // ESTALE: another copy of the game stored a new file meanwhile;
+        // ENOENT: there was no file to keep.
+        m_loadFailed = error != ESTALE && error != ENOENT;
+        if (!m_loadFailed)
+            return what;
+        return what + u'\n' + tr("Het kon niet opzij worden gezet: %1. De Top 10 wordt daarom niet bewaard.").arg(storeErrorReason(error));
+    };
+    const auto remember = [&] {
+        m_loaded = true;
+        m_snapshot = registry.snapshot();
+        m_table = form.table();
+    };
 
+    QString notice;
     try {
-        Platform::Registry registry;
         if (!registry.OpenKey(HighScoreKey, false)) {
-            // Whether the key could be created shows at the first write.
-            registry.OpenKey(HighScoreKey, true);
-            forEachCell([&](Column column, int rank) { writeCell(registry, column, rank, defaultCell(column, rank)); });
+            if (registry.damage() != Registry::Damage::None) {
+                notice = setAside(tr("De Top 10 in %1 kon niet worden gelezen: %2.").arg(Registry::fileName(), damageReason(registry)));
+                if (m_loadFailed) {
+                    form.setTable(defaultTable());
+                    throw Exception(notice);
+                }
+            }
+            // Once set aside there is no file, or another copy's new one.
+            if (!registry.OpenKey(HighScoreKey, false)) {
+                // Whether the key could be created shows at the first write.
+                registry.OpenKey(HighScoreKey, true);
+                forEachCell([&](Column column, int rank) { writeCell(registry, column, rank, defaultCell(column, rank)); });
+            }
         }
         forEachCell([&](Column column, int rank) {
             form.setCell(column, rank - 1, readCell(registry, column, rank));
             filled[column][rank - 1] = true;
         });
-        try {
-            registry.CloseKey();
-        } catch (const ERegistryException &) {
-            // Defaults that cannot be stored are played with all the same; the
-            // save at exit tries again and says why it cannot.
-        }
-        loaded->snapshot = registry.snapshot();
-        loaded->table = tableOf(form);
-    } catch (...) {
-        // The file stays as it is; the cells the load did not reach get the
-        // default table's, so that the game can still be played and scored.
-        loaded->failed = true;
+    } catch (const ERegistryException &e) {
+        // The cells the load did not reach get the default table's, so that
+        // the game can still be played and scored.
         forEachCell([&](Column column, int rank) {
             if (!filled[column][rank - 1])
                 form.setCell(column, rank - 1, defaultCell(column, rank));
         });
-        throw;
+        // As loaded, so that the save keeps the rows of a copy that stored a
+        // new file meanwhile.
+        remember();
+        throw Exception(setAside(e.message()));
     }
-}
-
-void SaveHighScores(const THighScoreForm &form)
-{
-    const LoadedTable *loaded = loadedTable(form);
-    if (loaded && loaded->failed) {
-        throw Exception(HighScoreStore::tr("De Top 10 is niet bewaard: het bestand %1 kon niet worden gelezen.")
-                            .arg(Platform::Registry::fileName()));
-    }
-
-    Platform::Registry registry;
-    // Whether the key could be opened shows at the first write.
-    registry.OpenKey(HighScoreKey, true);
-    Table table = tableOf(form);
-    if (loaded && registry.snapshot() != loaded->snapshot) {
-        // Another copy of the game saved since this one loaded: keep its rows.
-        if (const auto stored = storedTable(registry))
-            table = merged(*stored, loaded->table, table);
-    }
-    forEachCell([&](Column column, int rank) { writeCell(registry, column, rank, table[rank - 1][column]); });
     try {
         registry.CloseKey();
     } catch (const ERegistryException &) {
-        throw Exception(HighScoreStore::tr("De Top 10 is niet bewaard in %1: %2.")
-                            .arg(Platform::Registry::fileName(), reason(registry.storeError())));
+        // Defaults that cannot be stored are played with all the same; the
+        // save at exit tries again and says why it cannot.
     }
+    remember();
+    if (!notice.isEmpty())
+        throw Exception(notice);
+}
+
+void HighScoreStore::save(const THighScoreForm &form)
+{
+    if (m_loadFailed)
+        throw Exception(tr("De Top 10 is niet bewaard: het bestand %1 kon niet worden gelezen.").arg(Registry::fileName()));
+
+    Registry registry;
+    QString notice;
+    // Whether the key could be opened shows at the first write.
+    if (!registry.OpenKey(HighScoreKey, true) && registry.damage() != Registry::Damage::None) {
+        // Broken since the load: its bytes are kept, the table is stored.
+        const QString reason = damageReason(registry);
+        int error = 0;
+        const QString aside = registry.setAside(&error);
+        if (!aside.isEmpty()) {
+            notice = tr("De Top 10 is bewaard in %1. Het bestand dat daar stond kon niet worden gelezen (%2) en is bewaard als %3.")
+                         .arg(Registry::fileName(), reason, aside);
+        }
+        // ESTALE: another copy stored a new file meanwhile, merged below.
+        if ((aside.isEmpty() && error != ESTALE) || !registry.OpenKey(HighScoreKey, true))
+            throw Exception(notSaved(reason));
+    }
+    Table table = form.table();
+    if (m_loaded && registry.snapshot() != m_snapshot) {
+        if (const auto stored = storedTable(registry))
+            table = merged(*stored, m_table, table);
+    }
+    forEachCell([&](Column column, int rank) { writeCell(registry, column, rank, table[rank - 1].cell(column)); });
+    try {
+        registry.CloseKey();
+    } catch (const ERegistryException &) {
+        throw Exception(notSaved(storeErrorReason(registry.storeError())));
+    }
+    if (!notice.isEmpty())
+        throw Exception(notice);
 }

@@ -8,68 +8,25 @@
 
 #include <QCoreApplication>
 
-namespace {
-
 using namespace TopTen;
 
-constexpr int MaxNameLength = 255; // UTF-16 units, as the name prompt counts
-
-// A character that needs two units and gets only the last place is left out
-// whole: half of it would be stored as a broken character.
-QString limitedName(const QString &answer)
+void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &levelText)
 {
-    QString name = answer.left(MaxNameLength);
-    if (!name.isEmpty() && name.back().isHighSurrogate())
-        name.chop(1);
-    return name;
-}
-
-} // namespace
-
-int TopTenRow(const QStringList &pointsColumn, int score)
-{
-    int found = -1;
-    for (int row = 0; row < pointsColumn.size(); ++row) {
-        if (StrToInt(pointsColumn[row]) < score && found < 0)
-            found = row;
-    }
-    return found;
-}
-
-void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &levelText,
-                const std::function<bool()> &programEnding)
-{
-    const int score = StrToInt(pointsText);
-    QStringList points;
-    for (int row = 0; row < Ranks; ++row)
-        points.append(form.cell(PointsColumn, row));
-    const int row = TopTenRow(points, score);
+    const Table before = form.table();
+    Table table = before;
+    const int row = insert(table, Row{pointsText, QString(), levelText});
     if (row < 0)
         return;
-
-    QList<QStringList> before;
-    for (int i = row; i < Ranks; ++i) {
-        QStringList cells;
-        for (int col = 0; col < Columns; ++col)
-            cells << form.cell(col, i);
-        before << cells;
-    }
-    for (int i = Ranks - 2; i >= row; --i) {
-        for (int col = 0; col < Columns; ++col)
-            form.setCell(col, i + 1, form.cell(col, i));
-    }
-    form.setCell(PointsColumn, row, pointsText);
-    form.setCell(LevelColumn, row, levelText);
+    // Until the player names it, the new row shows the name its place held.
+    table[row].name = before[row].name;
+    form.setTable(table);
 
     const QString caption = QCoreApplication::translate("CheckScore", "Je komt op plaats %1 in de Top 10").arg(IntToStr(row + 1));
     const QString prompt = QCoreApplication::translate("CheckScore", "Geef je voornaam");
-    const QString name = limitedName(Platform::dialogs().inputBox(caption, prompt, QString()));
-    if (programEnding && programEnding()) {
-        for (int i = row; i < Ranks; ++i) {
-            for (int col = 0; col < Columns; ++col)
-                form.setCell(col, i, before[i - row][col]);
-        }
+    QString answer;
+    if (!Platform::showBox([&] { answer = Platform::dialogs().inputBox(caption, prompt, QString()); })) {
+        form.setTable(before);
         return;
     }
-    form.setCell(NameColumn, row, Trim(name));
+    form.setCell(NameColumn, row, Trim(limitedName(answer)));
 }

@@ -2,25 +2,14 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-
-#include <functional>
 
 class THighScoreForm;
-
-// The row a score takes in the Top 10 table, given the points texts of the
-// rows from rank 1 down: the first row with strictly fewer points, so that an
-// equal score stands below the older entry; -1 when it beats none. Every row
-// is converted with StrToInt, also after the row is found, so any row that is
-// not decimal text raises EConvertError.
-int TopTenRow(const QStringList &pointsColumn, int score);
 
 // The score entry at a game's end, given the status bar's points and level
 // texts: a score that beats an entry is inserted at its rank, the rows below
 // move down one place (the last drops out), and the player is asked for a
 // first name (at most 255 UTF-16 units, never half a character; trimmed;
-// empty on cancel). EConvertError leaves the table as it was. When
-// programEnding holds once the prompt has closed (the program is being ended
-// from outside), nobody named the entry and the table is put back as it was.
-void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &levelText,
-                const std::function<bool()> &programEnding = {});
+// empty on cancel). EConvertError leaves the table as it was. When the
+// program ends while the prompt is open, nobody named the entry and the table
+// is put back as it was.
+void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &levelText);

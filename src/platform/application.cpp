@@ -9,6 +9,7 @@ namespace Platform {
 namespace {
 QPointer<QWidget> g_mainForm;
 QString g_applicationTitle;
+bool g_programEnding = false;
 }
 
 QWidget *mainForm()
@@ -19,6 +20,16 @@ QWidget *mainForm()
 void setMainForm(QWidget *form)
 {
     g_mainForm = form;
+}
+
+bool programEnding()
+{
+    return g_programEnding;
+}
+
+void setProgramEnding(bool ending)
+{
+    g_programEnding = ending;
 }
 
 QString applicationTitle()

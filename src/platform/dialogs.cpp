@@ -3,11 +3,13 @@
 
 #include "platform/accessibility.h"
 #include "platform/application.h"
+#include "platform/windowtraits.h"
 #include "platform/placement.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace Platform {
 
@@ -33,14 +37,26 @@ QString boxTitle()
     return name.isEmpty() ? QCoreApplication::applicationName() : name;
 }
 
-// The width at which a window manager's title bar shows `title` in full
-// beside its buttons; it draws titles in bold.
+// Qt's own title bar on Wayland centres the title, 14 pixels high, over the
+// whole width; the window's icon and three buttons of 18 pixels with their
+// spacing take 77 pixels on the right, so as much stays free on either side.
+constexpr int DrawnTitlePixels = 14;
+constexpr int DrawnTitleSides = 2 * 77;
+
+// The width at which the title bar shows `title` in full beside its buttons:
+// a window manager's, which draws titles in bold, or Qt's own on Wayland.
 int widthForTitle(const QWidget &box, const QString &title)
 {
     QFont font = box.font();
     font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(title)
+    int width = QFontMetrics(font).horizontalAdvance(title)
         + TitleBarButtons * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box) + TitleMargins;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        QFont drawn = QGuiApplication::font();
+        drawn.setPixelSize(DrawnTitlePixels);
+        width = std::max(width, QFontMetrics(drawn).horizontalAdvance(title) + DrawnTitleSides);
+    }
+    return width;
 }
 
 bool isShown(const QWidget *window)
@@ -51,6 +67,8 @@ bool isShown(const QWidget *window)
 void showMessage(QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box(icon, boxTitle(), text, QMessageBox::Ok, topWindow());
+    // It sizes itself, with equal minimum and maximum.
+    refuseMaximise(&box);
     if (const QString readable = readableText(text); readable != text) {
         if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
             label->setAccessibleName(readable);
@@ -80,6 +98,15 @@ QWidget *topWindow()
     return isShown(main) ? main : nullptr;
 }
 
+void bringForward(QWidget *window)
+{
+    if (window->windowState() & Qt::WindowMinimized)
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 DialogProvider &dialogs()
 {
     static WidgetDialogProvider real;
@@ -104,7 +131,7 @@ QString WidgetDialogProvider::inputBox(const QString &caption, const QString &pr
     auto *layout = new QVBoxLayout(&box);
     auto *label = new QLabel(prompt, &box);
     auto *edit = new QLineEdit(defaultText, &box);
-    edit->setMaxLength(255);
+    edit->setMaxLength(InputBoxMaxLength);
     edit->setMinimumWidth(260);
     label->setBuddy(edit);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
@@ -115,6 +142,8 @@ QString WidgetDialogProvider::inputBox(const QString &caption, const QString &pr
     layout->addWidget(buttons);
     box.setMinimumWidth(widthForTitle(box, caption));
     box.adjustSize();
+    box.setFixedSize(box.size());
+    refuseMaximise(&box);
     centreWindow(&box);
     return box.exec() == QDialog::Accepted ? edit->text() : defaultText;
 }
@@ -134,6 +163,11 @@ int WidgetDialogProvider::execModal(QDialog *dialog)
         dialog->windowHandle()->setTransientParent(top && top != dialog ? top->windowHandle() : nullptr);
     }
     return dialog->exec();
+}
+
+QString WidgetDialogProvider::chooseFolder(const QString &caption, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(topWindow(), caption, start);
 }
 
 } // namespace Platform

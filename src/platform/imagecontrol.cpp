@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "platform/imagecontrol.h"
 
+#include "platform/clickfilter.h"
+#include "platform/exception.h"
 #include "platform/guard.h"
 #include "platform/jpeg.h"
 
 #include <QAccessibleWidget>
 #include <QMetaMethod>
-#include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QScreen>
+#include <QWindow>
 
 namespace Platform {
 
@@ -55,12 +58,22 @@ QAccessibleInterface *accessibleFactory(const QString &className, QObject *objec
     return nullptr;
 }
 
+// The pixels a JPEG is decoded to for a control that covers pixels on the
+// screen. libjpeg's reduced-size decode is a little softer than a smooth
+// scaling of the stored pixels; with this much room the card that Qt scales
+// from it looks as sharp as one scaled from the stored picture.
+QSize decodeSizeFor(const QSize &pixels)
+{
+    return pixels.isEmpty() ? QSize() : pixels * 7 / 4;
+}
+
 } // namespace
 
 ImageControl::ImageControl(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(ClickFilter::of(this), &ClickFilter::clicked, this, [this] { Q_EMIT clicked(this); });
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(accessibleFactory);
         return true;
@@ -77,15 +90,70 @@ bool ImageControl::isClickable() const
 void ImageControl::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
+    m_source.clear();
+    m_sourceStored = false;
+    m_sharper = QPixmap();
+    m_sharperFor = QSize();
     update();
+}
+
+void ImageControl::assignPicture(const ImageControl &source)
+{
+    setPicture(source.m_picture);
+    m_source = source.m_source;
+    m_sourceStored = source.m_sourceStored;
 }
 
 void ImageControl::setResource(const QString &path)
 {
     m_resource = path;
+    // Before its window exists a widget reports the highest ratio of all
+    // screens; the screen it is going to show on is the one that counts.
+    const QScreen *screen = window()->windowHandle() ? nullptr : this->screen();
+    const QSize pixels = (QSizeF(size()) * (screen ? screen->devicePixelRatio() : devicePixelRatioF())).toSize();
     // Layouts set this while a window is being built: a damaged picture is
     // reported and leaves the control empty rather than ending the program.
-    guarded([&] { setPicture(QPixmap::fromImage(loadJpeg(path))); });
+    guarded([&] {
+        const QSize wanted = decodeSizeFor(pixels);
+        setPicture(QPixmap::fromImage(loadJpeg(path, wanted)));
+        m_source = path;
+        // Smaller than asked for: the stored size, nothing sharper to decode.
+        m_sourceStored = !wanted.isValid() || m_picture.width() < wanted.width()
+                         || m_picture.height() < wanted.height();
+    });
+}
+
+QPixmap ImageControl::pictureForRatio(qreal ratio)
+{
+    const QSize pixels = decodeSizeFor((QSizeF(size()) * ratio).toSize());
+    const auto covers = [&pixels](const QSize &size) {
+        return size.width() >= pixels.width() && size.height() >= pixels.height();
+    };
+    if (m_source.isEmpty() || m_sourceStored || covers(m_picture.size())) {
+        m_sharper = QPixmap();
+        m_sharperFor = QSize();
+        return m_picture;
+    }
+    if (!covers(m_sharperFor)) {
+        // The two cards of a pair share one decode.
+        const QString key = QStringLiteral("Platform::ImageControl/%1/%2x%3")
+                                .arg(m_source)
+                                .arg(pixels.width())
+                                .arg(pixels.height());
+        if (!QPixmapCache::find(key, &m_sharper)) {
+            // The same data decoded before; should it fail now, the picture
+            // as it is still serves.
+            try {
+                m_sharper = QPixmap::fromImage(loadJpeg(m_source, pixels));
+            } catch (const Exception &) {
+                m_sharper = QPixmap();
+            }
+            if (!m_sharper.isNull())
+                QPixmapCache::insert(key, m_sharper);
+        }
+        m_sharperFor = pixels;
+    }
+    return m_sharper.width() > m_picture.width() ? m_sharper : m_picture;
 }
 
 void ImageControl::setStretch(bool stretch)
@@ -98,7 +166,8 @@ void ImageControl::setStretch(bool stretch)
 
 QSize ImageControl::sizeHint() const
 {
-    return m_picture.isNull() ? QSize(105, 105) : m_picture.size();
+    // An empty control has no size of its own; its layout gives it one.
+    return m_picture.isNull() ? QWidget::sizeHint() : m_picture.size();
 }
 
 QPixmap scaledForRatio(const QPixmap &picture, const QSize &size, qreal ratio)
@@ -133,21 +202,8 @@ void ImageControl::paintEvent(QPaintEvent *)
     }
     // The device actually painted on: the backing store on screen, or the
     // image or pixmap of a render() or grab(), each with its own ratio.
-    const QPaintDevice *device = painter.paintEngine()->paintDevice();
-    painter.drawPixmap(0, 0, scaledForRatio(m_picture, size(), device->devicePixelRatioF()));
-}
-
-void ImageControl::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-}
-
-void ImageControl::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
-        Q_EMIT clicked(this);
+    const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
+    painter.drawPixmap(0, 0, scaledForRatio(pictureForRatio(ratio), size(), ratio));
 }
 
 } // namespace Platform

@@ -10,6 +10,9 @@ namespace Platform {
 // when Stretch is on, reports clicks with its own identity and carries an
 // integer Tag. A stretched picture is scaled to the device pixels it covers,
 // so a picture larger than the control stays sharp on a scaled screen.
+// A JPEG resource is decoded only as large as the control on its screen
+// needs; when the control is painted at a higher ratio than that (its window
+// moved to a sharper screen), it is decoded again at a scale that covers it.
 // Assistive technology sees it by its accessible name, as a button when its
 // clicks are listened to.
 class ImageControl : public QWidget
@@ -26,8 +29,9 @@ public:
     // control gives that control its own copy (copy-on-write).
     QPixmap picture() const { return m_picture; }
     void setPicture(const QPixmap &picture);
-    // Picture.Assign: takes a copy of the other control's picture.
-    void assignPicture(const ImageControl &source) { setPicture(source.picture()); }
+    // Picture.Assign: takes a copy of the other control's picture, and the
+    // resource it came from, so that it can be decoded sharper here too.
+    void assignPicture(const ImageControl &source);
 
     // Loads a JPEG picture from a file or resource path (decoded with libjpeg);
     // a failure is shown in the error box and leaves the picture empty.
@@ -49,14 +53,19 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    QPixmap pictureForRatio(qreal ratio);
+
     QPixmap m_picture;
     QString m_resource;
+    // The JPEG the picture was decoded from, if any, and that JPEG decoded
+    // again for a sharper screen than the picture covers (null if not needed).
+    QString m_source;
+    bool m_sourceStored = false;
+    QPixmap m_sharper;
+    QSize m_sharperFor;
     bool m_stretch = false;
-    bool m_pressed = false;
     int m_tag = 0;
 };
 

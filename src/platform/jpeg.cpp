@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
@@ -41,7 +42,20 @@ void onWarning(j_common_ptr cinfo, int level)
 }
 
 // Holds no C++ objects with destructors across setjmp/longjmp.
-bool decodeInto(const QByteArray &data, QImage &image, char (&message)[JMSG_LENGTH_MAX])
+// The smallest scale, in eighths, at which a picture of stored size covers
+// wanted; 8 (its stored size) when wanted is empty or larger.
+unsigned int eighthsCovering(JDIMENSION stored, int wanted)
+{
+    for (unsigned int eighths = 1; eighths < 8; ++eighths) {
+        // libjpeg rounds a scaled dimension up.
+        if ((stored * eighths + 7) / 8 >= JDIMENSION(std::max(wanted, 0)))
+            return eighths;
+    }
+    return 8;
+}
+
+bool decodeInto(const QByteArray &data, const QSize &minimumSize, QImage &image,
+                char (&message)[JMSG_LENGTH_MAX])
 {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
@@ -61,6 +75,11 @@ bool decodeInto(const QByteArray &data, QImage &image, char (&message)[JMSG_LENG
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
     cinfo.out_color_space = JCS_RGB;
+    if (minimumSize.isValid()) {
+        cinfo.scale_num = std::max(eighthsCovering(cinfo.image_width, minimumSize.width()),
+                                   eighthsCovering(cinfo.image_height, minimumSize.height()));
+        cinfo.scale_denom = 8;
+    }
     jpeg_start_decompress(&cinfo);
 
     if (cinfo.output_components != 3) {
@@ -88,24 +107,24 @@ bool decodeInto(const QByteArray &data, QImage &image, char (&message)[JMSG_LENG
 
 } // namespace
 
-QImage decodeJpeg(const QByteArray &data)
+QImage decodeJpeg(const QByteArray &data, const QSize &minimumSize)
 {
     if (data.isEmpty())
         throw Exception(QCoreApplication::translate("Platform", "Invalid JPEG picture: no data"));
     QImage image;
     char message[JMSG_LENGTH_MAX] = {};
-    if (!decodeInto(data, image, message))
+    if (!decodeInto(data, minimumSize, image, message))
         throw Exception(QCoreApplication::translate("Platform", "Invalid JPEG picture: %1").arg(QString::fromLocal8Bit(message)));
     return image;
 }
 
-QImage loadJpeg(const QString &path)
+QImage loadJpeg(const QString &path, const QSize &minimumSize)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QCoreApplication::translate("Platform", "Cannot read picture '%1': %2").arg(path, file.errorString()));
     try {
-        return decodeJpeg(file.readAll());
+        return decodeJpeg(file.readAll(), minimumSize);
     } catch (const Exception &e) {
         throw Exception(QStringLiteral("%1 (%2)").arg(e.message(), path));
     }

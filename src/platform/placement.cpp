@@ -28,10 +28,11 @@ QMargins frameMargins(const QWidget *window)
     return margins;
 }
 
-// Moves window to its place and returns the place (of its frame's top left).
-QPoint place(QWidget *window, const QWidget *over)
+// Moves window to its place and returns the place (of its frame's top left):
+// centred over `over`, else on the screen of `screenOf`, else on its own.
+QPoint place(QWidget *window, const QWidget *over, const QWidget *screenOf)
 {
-    const QScreen *screen = over ? over->screen() : window->screen();
+    const QScreen *screen = over ? over->screen() : screenOf ? screenOf->screen() : window->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -52,13 +53,14 @@ QPoint place(QWidget *window, const QWidget *over)
 class FrameWatch : public QObject
 {
 public:
-    FrameWatch(QWidget *window, const QWidget *over)
+    FrameWatch(QWidget *window, const QWidget *over, const QWidget *screenOf)
         : QObject(window)
         , m_window(window)
         , m_over(over)
+        , m_screenOf(screenOf)
         , m_overGiven(over != nullptr)
         , m_margins(frameMargins(window))
-        , m_place(place(window, over))
+        , m_place(place(window, over, screenOf))
     {
         window->installEventFilter(this);
     }
@@ -72,12 +74,17 @@ public:
         case QEvent::Resize:
             if (m_overGiven && !m_over)
                 break;
+            // Stretched beyond its size by the platform for a moment (a
+            // maximise being undone): placing it now would also shrink it
+            // before the platform lets it.
+            if (m_window->width() > m_window->maximumWidth() || m_window->height() > m_window->maximumHeight())
+                break;
             if (const QMargins now = frameMargins(m_window); now != m_margins) {
                 m_margins = now;
-                m_place = place(m_window, m_over);
+                m_place = place(m_window, m_over, m_screenOf);
             } else if (!m_drawn && m_window->pos() != m_place && m_retries > 0) {
                 --m_retries;
-                m_place = place(m_window, m_over);
+                m_place = place(m_window, m_over, m_screenOf);
             }
             break;
         case QEvent::Paint:
@@ -96,6 +103,7 @@ public:
 private:
     QWidget *m_window;
     QPointer<const QWidget> m_over;
+    QPointer<const QWidget> m_screenOf;
     bool m_overGiven;
     QMargins m_margins;
     QPoint m_place;
@@ -104,9 +112,7 @@ private:
     int m_retries = 3;
 };
 
-} // namespace
-
-void centreWindow(QWidget *window, const QWidget *over)
+void watchFrame(QWidget *window, const QWidget *over, const QWidget *screenOf)
 {
     for (QObject *child : window->children()) {
         if (auto *watch = dynamic_cast<FrameWatch *>(child)) {
@@ -114,7 +120,19 @@ void centreWindow(QWidget *window, const QWidget *over)
             delete watch;
         }
     }
-    new FrameWatch(window, over);
+    new FrameWatch(window, over, screenOf);
+}
+
+} // namespace
+
+void centreWindow(QWidget *window, const QWidget *over)
+{
+    watchFrame(window, over, nullptr);
+}
+
+void centreOnScreenOf(QWidget *window, const QWidget *screenOf)
+{
+    watchFrame(window, nullptr, screenOf);
 }
 
 } // namespace Platform

@@ -12,5 +12,8 @@ namespace Platform {
 // once it is mapped, so the window is centred again, once per showing, when
 // its frame turns out other than it was when placed.
 void centreWindow(QWidget *window, const QWidget *over = nullptr);
+// Centres window on the work area of the screen (monitor) that `screenOf`
+// stands on, likewise.
+void centreOnScreenOf(QWidget *window, const QWidget *screenOf);
 
 } // namespace Platform

@@ -223,74 +223,16 @@ void appendHex(QString &out, qsizetype lineStart, const QByteArray &bytes)
     out.append(QStringView(hex).sliced(pos));
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
-// The run of digits at s[i], without leading zeros; leaves i after it.
-QStringView digitRun(QStringView s, qsizetype &i)
-{
-    const qsizetype start = i;
-    while (i < s.size() && isAsciiDigit(s[i]))
-        ++i;
-    QStringView run = s.sliced(start, i - start);
-    while (run.size() > 1 && run.front() == u'0')
-        run = run.sliced(1);
-    return run;
-}
-
-// Case-insensitive, with runs of digits compared as numbers.
-int naturalCompare(QStringView a, QStringView b)
-{
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (isAsciiDigit(a[i]) && isAsciiDigit(b[j])) {
-            const QStringView da = digitRun(a, i);
-            const QStringView db = digitRun(b, j);
-            if (da.size() != db.size())
-                return da.size() < db.size() ? -1 : 1;
-            if (const int c = da.compare(db))
-                return c;
-            continue;
-        }
-        const char16_t ca = a[i++].toCaseFolded().unicode();
-        const char16_t cb = b[j++].toCaseFolded().unicode();
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return int(i < a.size()) - int(j < b.size());
-}
-
-bool pathLess(const Key &a, const Key &b)
-{
-    const auto pa = QStringView(a.path).split(u'\\');
-    const auto pb = QStringView(b.path).split(u'\\');
-    for (qsizetype i = 0; i < pa.size() && i < pb.size(); ++i) {
-        if (const int c = naturalCompare(pa[i], pb[i]))
-            return c < 0;
-    }
-    if (pa.size() != pb.size())
-        return pa.size() < pb.size();
-    return a.path < b.path;
-}
-
-bool nameLess(const Value &a, const Value &b)
-{
-    if (a.name.isEmpty() != b.name.isEmpty())
-        return a.name.isEmpty();
-    if (const int c = naturalCompare(a.name, b.name))
-        return c < 0;
-    return a.name < b.name;
-}
-
 } // namespace
 
 std::optional<Document> parse(const QByteArray &data)
 {
     const auto text = decodeFile(data);
     if (!text)
+        return std::nullopt;
+    // Every line of a whole file ends with a line end: a last line without
+    // one was cut short, perhaps inside its value ("10.3" read as 0).
+    if (!text->isEmpty() && !text->endsWith(u'\n'))
         return std::nullopt;
     QList<QStringView> lines = QStringView(*text).split(u'\n');
     for (QStringView &line : lines) {
@@ -392,14 +334,6 @@ std::optional<QByteArray> print(const Document &document)
         out.append(u'\n');
     }
     return out.toUtf8();
-}
-
-Document sorted(Document document)
-{
-    std::sort(document.begin(), document.end(), pathLess);
-    for (Key &key : document)
-        std::sort(key.values.begin(), key.values.end(), nameLess);
-    return document;
 }
 
 bool sameName(const QString &a, const QString &b)

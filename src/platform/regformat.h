@@ -58,8 +58,8 @@ using Document = QList<Key>;
 // line. Registry names are case-insensitive, so a key or value that appears
 // again (in any letter case) is merged into its first appearance, later data
 // winning as on import. Comment lines are skipped. Returns nothing for
-// anything it cannot read completely, so that a caller never replaces a file
-// it did not understand.
+// anything it cannot read completely (a last line without its line end
+// included), so that a caller never replaces a file it did not understand.
 std::optional<Document> parse(const QByteArray &data);
 
 // Writes UTF-8 with LF line ends in regedit's layout. Texts that a quoted
@@ -67,10 +67,6 @@ std::optional<Document> parse(const QByteArray &data);
 // in regedit's hex(1) form. Returns nothing when a key path or value name
 // cannot be written (line breaks, nulls, unpaired surrogates).
 std::optional<QByteArray> print(const Document &document);
-
-// Keys sorted by path component and values by name, both case-insensitive and
-// with numbers in numeric order ("2.1" before "10.1"); the default value first.
-Document sorted(Document document);
 
 // Names as the registry compares them.
 bool sameName(const QString &a, const QString &b);

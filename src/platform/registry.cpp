@@ -3,30 +3,18 @@
 
 #include "platform/exception.h"
 #include "platform/regformat.h"
+#include "platform/storefile.h"
+#include "platform/version.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QThread>
 #include <QtEndian>
 
-#include <algorithm>
 #include <cerrno>
-
-#ifdef Q_OS_WIN
-#include <QSettings>
-#include <QVariant>
-#else
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace Platform {
 
@@ -37,25 +25,11 @@ namespace {
     throw ERegistryException(QCoreApplication::translate("Registry", format).arg(name));
 }
 
-} // namespace
-
-#ifndef Q_OS_WIN
-
-namespace {
-
 using RegFormat::Document;
 using RegFormat::Key;
 using RegFormat::Value;
 
 const QString RootKey = QStringLiteral("HKEY_CURRENT_USER");
-
-// A live owner keeps a kernel lock on its lock file, which QLockFile checks
-// before it removes one, so the age after which a lock counts as left behind
-// can be short: it only decides how long an empty lock file of a killed save
-// holds up the next one.
-constexpr int StaleLockMs = 400;
-constexpr int LockWaitMs = 1000;
-constexpr int LockRetryMs = 50;
 
 QStringList components(const QString &path)
 {
@@ -78,91 +52,16 @@ QByteArray digest(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
 
-// mkdir -p that says why it failed.
-int makeFolder(const QByteArray &folder)
+// What the load saw of a file it could not read, so that setting it aside
+// can tell whether it is still the same thing.
+QByteArray identity(const QString &path)
 {
-    if (::mkdir(folder.constData(), 0777) == 0)
-        return 0;
-    if (errno == EEXIST) {
-        struct stat info {};
-        return ::stat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-    }
-    if (errno != ENOENT)
-        return errno;
-    const qsizetype slash = folder.lastIndexOf('/');
-    if (slash <= 0)
-        return ENOENT;
-    if (const int error = makeFolder(folder.left(slash)))
-        return error;
-    return ::mkdir(folder.constData(), 0777) == 0 || errno == EEXIST ? 0 : errno;
-}
-
-int writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : EIO;
-        done += written;
-    }
-    return 0;
-}
-
-// Writes a new file next to the old one and renames it over it, so that a
-// killed save leaves either the old or the new file. Only the holder of the
-// lock writes, so the new file's name is fixed: one left by a killed save is
-// simply written over.
-int replaceFile(const QString &path, const QByteArray &bytes)
-{
-    const QFileInfo info(path);
-    const QByteArray target = QFile::encodeName(info.isSymLink() ? info.canonicalFilePath() : path);
-    // Renaming would replace a file that its owner made read-only.
-    if (::access(target.constData(), W_OK) != 0 && errno != ENOENT)
-        return errno;
-    const QByteArray temporary = target + ".new";
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno;
-    struct stat old {};
-    if (::stat(target.constData(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    int error = writeAll(fd, bytes);
-    if (!error && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    if (!error && ::rename(temporary.constData(), target.constData()) != 0)
-        error = errno;
-    if (error) {
-        ::unlink(temporary.constData());
-        return error;
-    }
-    const QByteArray folder = target.left(std::max<qsizetype>(target.lastIndexOf('/'), 1));
-    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-    return 0;
-}
-
-// What QLockFile never clears by itself: a folder where its file belongs
-// waits for ever, and a stale helper lock (".rmlock", held only for the
-// moment of removing a stale lock) blocks every removal for 30 s.
-void clearBrokenLocks(const QString &lockFile)
-{
-    for (const QString &path : {lockFile, lockFile + QLatin1String(".rmlock")}) {
-        const QFileInfo info(path);
-        if (info.isDir() && !info.isSymLink())
-            QDir().rmdir(path);
-    }
-    const QString helper = lockFile + QLatin1String(".rmlock");
-    const QFileInfo info(helper);
-    if (info.isFile() && info.lastModified().msecsTo(QDateTime::currentDateTime()) > LockWaitMs)
-        QLockFile(helper).removeStaleLockFile();
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QByteArray();
+    return QByteArray::number(qulonglong(info.st_dev)) + ':' + QByteArray::number(qulonglong(info.st_ino)) + ':'
+        + QByteArray::number(qlonglong(info.st_size)) + ':' + QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + ':'
+        + QByteArray::number(qlonglong(info.st_mtim.tv_nsec));
 }
 
 } // namespace
@@ -171,11 +70,12 @@ struct Registry::Private
 {
     QString path;
     bool loaded = false;
-    bool readable = true;
+    Damage damage = Damage::None;
+    int readError = 0;
     Document document;
     QByteArray snapshot;
 
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<StoreFile::Lock> lock;
     bool lockTried = false;
     int lockError = 0;
 
@@ -198,24 +98,36 @@ void Registry::Private::load()
 {
     path = Registry::fileName();
     loaded = true;
-    readable = true;
+    damage = Damage::None;
+    readError = 0;
     document.clear();
     snapshot.clear();
-    // No file, or no folder for it, is an empty store.
-    if (!QFileInfo::exists(path))
+    QByteArray bytes;
+    switch (StoreFile::readSmall(path, MaxFileSize, &bytes, &readError)) {
+    case StoreFile::Read::Missing:
+        // No file, or no folder for it, is an empty store.
         return;
-    QFile file(path);
-    std::optional<Document> parsed;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) {
-            parsed = RegFormat::parse(bytes);
-            snapshot = digest(bytes);
+    case StoreFile::Read::Done:
+        snapshot = digest(bytes);
+        if (auto parsed = RegFormat::parse(bytes); parsed && !parsed->isEmpty()) {
+            document = std::move(*parsed);
+            return;
         }
+        // The save always writes the key, so a file without one was cut
+        // short (or emptied) as surely as one that ends inside a line.
+        damage = Damage::Malformed;
+        return;
+    case StoreFile::Read::TooLarge:
+        damage = Damage::TooLarge;
+        break;
+    case StoreFile::Read::NotAFile:
+        damage = Damage::NotAFile;
+        break;
+    case StoreFile::Read::Failed:
+        damage = Damage::Unreadable;
+        break;
     }
-    readable = parsed.has_value();
-    if (parsed)
-        document = std::move(*parsed);
+    snapshot = digest(identity(path));
 }
 
 bool Registry::Private::lockForWriting()
@@ -223,27 +135,16 @@ bool Registry::Private::lockForWriting()
     if (lockTried)
         return lock && lock->isLocked();
     lockTried = true;
-    const QString folder = QFileInfo(Registry::fileName()).absolutePath();
-    lockError = makeFolder(QFile::encodeName(folder));
+    lockError = StoreFile::makeFolder(QFileInfo(Registry::fileName()).absolutePath());
     if (lockError)
         return false;
-
-    lock = std::make_unique<QLockFile>(Registry::lockFileName());
-    lock->setStaleLockTime(StaleLockMs);
-    const QDeadlineTimer deadline(LockWaitMs);
-    while (!lock->tryLock(0)) {
-        if (lock->error() != QLockFile::LockFailedError) {
-            // QLockFile does not say why it could not create its file.
-            lockError = ::access(QFile::encodeName(folder).constData(), W_OK) != 0 ? errno : EIO;
-            return false;
-        }
-        if (deadline.hasExpired()) {
-            lockError = EBUSY;
-            return false;
-        }
-        clearBrokenLocks(lock->fileName());
-        QThread::msleep(LockRetryMs);
-    }
+    // Two copies of the game may end at the same moment: each reads the file,
+    // adds its rows and writes it under this lock, so that neither loses the
+    // other's (see the merge in the high-score store).
+    lock = std::make_unique<StoreFile::Lock>(Registry::lockFileName());
+    lockError = lock->lock(LockWaitMs);
+    if (lockError)
+        return false;
     // Someone may have written the file since it was read; nothing has been
     // changed here yet, as changes take the lock first.
     load();
@@ -254,10 +155,10 @@ int Registry::Private::store()
 {
     if (!lockForWriting())
         return lockError;
-    const auto bytes = RegFormat::print(RegFormat::sorted(document));
+    const auto bytes = RegFormat::print(document);
     if (!bytes)
         return EINVAL;
-    if (const int error = replaceFile(path, *bytes))
+    if (const int error = StoreFile::write(path, *bytes))
         return error;
     snapshot = digest(*bytes);
     return 0;
@@ -312,7 +213,7 @@ void Registry::Private::write(Value value)
     if (!keyOpen)
         fail(QT_TRANSLATE_NOOP("Registry", "Failed to set data for '%1'"), value.name);
     lockForWriting();
-    if (!readable)
+    if (damage != Damage::None)
         fail(QT_TRANSLATE_NOOP("Registry", "Failed to set data for '%1'"), value.name);
     qsizetype index = openKeyIndex();
     if (index < 0) {
@@ -354,7 +255,7 @@ bool Registry::OpenKey(const QString &key, bool canCreate)
     if (!d->loaded)
         d->load();
     // A store that could not be read is neither opened nor added to.
-    if (!d->readable)
+    if (d->damage != Damage::None)
         return false;
 
     const bool absolute = key.startsWith(u'\\') || !d->keyOpen;
@@ -436,126 +337,46 @@ QByteArray Registry::snapshot() const
     return d->snapshot;
 }
 
+Registry::Damage Registry::damage() const
+{
+    return d->damage;
+}
+
+int Registry::readError() const
+{
+    return d->readError;
+}
+
+QString Registry::setAside(int *error)
+{
+    if (!d->loaded)
+        d->load();
+    const QByteArray seen = d->snapshot;
+    d->keyOpen = false;
+    d->key.clear();
+    if (!d->lockForWriting()) {
+        *error = d->lockError;
+        return QString();
+    }
+    if (d->snapshot != seen) {
+        *error = ESTALE;
+        return QString();
+    }
+    const QString aside = StoreFile::setAside(d->path, error);
+    if (!aside.isEmpty())
+        d->load();
+    return aside;
+}
+
 QString Registry::fileName()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Corvane/TwinGlimpse.reg");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+        + QLatin1String(OrganizationName) + QLatin1Char('/') + QLatin1String(ApplicationName) + QLatin1String(".reg");
 }
 
 QString Registry::lockFileName()
 {
     return fileName() + QLatin1String(".lock");
 }
-
-#else // Q_OS_WIN: the registry itself
-
-struct Registry::Private
-{
-    QSettings settings{QStringLiteral("HKEY_CURRENT_USER"), QSettings::NativeFormat};
-    QString group;
-    bool keyOpen = false;
-    QString firstWritten;
-    int storeError = 0;
-};
-
-Registry::Registry()
-    : d(std::make_unique<Private>())
-{
-}
-
-Registry::~Registry() = default;
-
-bool Registry::OpenKey(const QString &key, bool canCreate)
-{
-    const bool absolute = key.startsWith(u'\\') || !d->keyOpen;
-    QString group = absolute ? QString() : d->group;
-    for (const QString &name : key.split(u'\\', Qt::SkipEmptyParts))
-        group = group.isEmpty() ? name : group + u'/' + name;
-    d->settings.beginGroup(group);
-    const bool exists = !d->settings.childKeys().isEmpty() || !d->settings.childGroups().isEmpty();
-    d->settings.endGroup();
-    if ((!exists && !canCreate) || !d->settings.isWritable())
-        return false;
-    d->group = group;
-    d->keyOpen = true;
-    return true;
-}
-
-void Registry::CloseKey()
-{
-    d->settings.sync();
-    const bool failed = !d->firstWritten.isNull() && d->settings.status() != QSettings::NoError;
-    const QString firstWritten = d->firstWritten;
-    d->keyOpen = false;
-    d->group.clear();
-    d->firstWritten.clear();
-    d->storeError = failed ? EIO : 0;
-    if (failed)
-        fail(QT_TRANSLATE_NOOP("Registry", "Failed to set data for '%1'"), firstWritten);
-}
-
-int Registry::ReadInteger(const QString &name) const
-{
-    const QString key = d->group + u'/' + name;
-    if (!d->keyOpen || !d->settings.contains(key))
-        fail(QT_TRANSLATE_NOOP("Registry", "Failed to get data for '%1'"), name);
-    const QVariant data = d->settings.value(key);
-    if (data.typeId() != QMetaType::Int)
-        fail(QT_TRANSLATE_NOOP("Registry", "Invalid data type for '%1'"), name);
-    return data.toInt();
-}
-
-QString Registry::ReadString(const QString &name) const
-{
-    const QString key = d->group + u'/' + name;
-    if (!d->keyOpen || !d->settings.contains(key))
-        return QString();
-    const QVariant data = d->settings.value(key);
-    if (data.typeId() != QMetaType::QString)
-        fail(QT_TRANSLATE_NOOP("Registry", "Invalid data type for '%1'"), name);
-    const QString text = data.toString();
-    const qsizetype end = text.indexOf(QChar(u'\0'));
-    return end < 0 ? text : text.left(end);
-}
-
-void Registry::WriteInteger(const QString &name, int value)
-{
-    if (!d->keyOpen)
-        fail(QT_TRANSLATE_NOOP("Registry", "Failed to set data for '%1'"), name);
-    d->settings.setValue(d->group + u'/' + name, value);
-    if (d->firstWritten.isNull())
-        d->firstWritten = name;
-}
-
-void Registry::WriteString(const QString &name, const QString &value)
-{
-    if (!d->keyOpen)
-        fail(QT_TRANSLATE_NOOP("Registry", "Failed to set data for '%1'"), name);
-    d->settings.setValue(d->group + u'/' + name, value);
-    if (d->firstWritten.isNull())
-        d->firstWritten = name;
-}
-
-int Registry::storeError() const
-{
-    return d->storeError;
-}
-
-QByteArray Registry::snapshot() const
-{
-    return QByteArray();
-}
-
-QString Registry::fileName()
-{
-    return QString();
-}
-
-QString Registry::lockFileName()
-{
-    return QString();
-}
-
-#endif
 
 } // namespace Platform

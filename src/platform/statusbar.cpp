@@ -71,4 +71,25 @@ void StatusBar::setPanelText(int index, const QString &text)
     m_panels.at(index)->setText(text);
 }
 
+void StatusBar::showMessage(const QString &text)
+{
+    if (!m_message) {
+        if (text.isEmpty())
+            return;
+        m_message = new QLabel(this);
+        m_message->setObjectName(QStringLiteral("Message"));
+        m_message->setIndent(2);
+        // Takes the stretch's room, so the panels stay where they are.
+        auto *box = static_cast<QHBoxLayout *>(layout());
+        box->insertWidget(box->count() - 1, m_message, 1);
+    }
+    m_message->setText(text);
+    m_message->setVisible(!text.isEmpty());
+}
+
+QString StatusBar::message() const
+{
+    return m_message ? m_message->text() : QString();
+}
+
 } // namespace Platform

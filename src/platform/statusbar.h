@@ -28,8 +28,13 @@ public:
     // The panel at caption labels the panel at value to assistive technology.
     void setPanelLabel(int value, int caption);
 
+    // A passing note in the free room after the panels; empty text removes it.
+    void showMessage(const QString &text);
+    QString message() const;
+
 private:
     QList<QLabel *> m_panels;
+    QLabel *m_message = nullptr;
 };
 
 } // namespace Platform

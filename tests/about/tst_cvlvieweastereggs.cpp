@@ -246,7 +246,8 @@ void tst_CvlViewEasterEggs::downloadLabelOpensTheUpdate()
     typeInto(m_dialog->windowHandle(), QStringLiteral("update"));
     auto *label = m_dialog->CurrentPanel()->findChild<QLabel *>(QStringLiteral("DownloadNowLabel"));
     QVERIFY(label && label->isVisible());
-    QTest::mouseClick(m_dialog->windowHandle(), Qt::LeftButton, {}, centreInWindow(label));
+    // Double-clicked, as a player may: the address opens once.
+    QTest::mouseDClick(m_dialog->windowHandle(), Qt::LeftButton, {}, centreInWindow(label));
     QCOMPARE(m_opened, QStringList{AboutSettings::SoftwareUrl() + QStringLiteral("/download/twinglimpse.zip")});
 }
 

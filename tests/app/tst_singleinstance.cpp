@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/singleinstance.h"
+#include "storetestutil.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void socketIsTheUsersOnly();
 
     void secondStartActivatesTheFirst();
+    void laterStartWaitsForAPrimaryThatListensLate();
     void oneInstanceWhateverTheRuntimeFolder();
     void otherPathRunsOnItsOwn();
     void ignoresForeignRequests_data();
@@ -39,6 +41,10 @@ private Q_SLOTS:
 
     void leftoversOfAKilledInstanceDoNotBlock_data();
     void leftoversOfAKilledInstanceDoNotBlock();
+    void whatLiesAtItsNamesNeverBlocks_data();
+    void whatLiesAtItsNamesNeverBlocks();
+    void unwritableConfigFolderStillGivesOneInstance();
+    void unusableRuntimeFolderStillAnswers();
     void simultaneousStartsGiveOnePrimary();
 
 private:
@@ -111,7 +117,11 @@ void tst_SingleInstance::lockLiesNextToTheStore()
         SingleInstance instance(m_exe);
         QCOMPARE(QFileInfo(instance.lockFilePath()).absolutePath(), store.path());
         QVERIFY(instance.tryBecomePrimary());
-        QVERIFY(QFile::exists(socketNote(instance)));
+        // They tell where the user's instance listens: the user's only.
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                        | QFile::WriteOther | QFile::ExeOther;
+        for (const QString &path : {instance.lockFilePath(), socketNote(instance)})
+            QCOMPARE(QFileInfo(path).permissions() & others, QFile::Permissions());
     }
     // An instance that ended leaves nothing beside the Top 10 file.
     QCOMPARE(store.entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -160,6 +170,22 @@ void tst_SingleInstance::secondStartActivatesTheFirst()
     // The same program reached by a differently written path.
     SingleInstance second(m_exe.toUpper());
     QVERIFY(!second.tryBecomePrimary());
+    QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
+}
+
+// The game listens only once its window is on the screen.
+void tst_SingleInstance::laterStartWaitsForAPrimaryThatListensLate()
+{
+    SingleInstance primary(m_exe);
+    QSignalSpy activations(&primary, &SingleInstance::activationRequested);
+    QVERIFY(primary.tryBecomePrimary(SingleInstance::Listening::Later));
+    QVERIFY(primary.socketPath().isEmpty());
+    QVERIFY(!QFile::exists(socketNote(primary)));
+
+    const auto later = startProbe(m_exe);
+    QTest::qWait(200);
+    primary.listen();
+    QCOMPARE(readLine(*later), QByteArray("secondary"));
     QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
 }
 
@@ -269,6 +295,63 @@ void tst_SingleInstance::leftoversOfAKilledInstanceDoNotBlock()
 
     QSignalSpy activations(&next, &SingleInstance::activationRequested);
     QVERIFY(next.tryBecomePrimary());
+    QVERIFY(requestActivation(m_exe));
+    QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
+}
+
+void tst_SingleInstance::whatLiesAtItsNamesNeverBlocks_data()
+{
+    using StoreTest::Planted;
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<Planted>("planted");
+    for (const char *suffix : {".lock", ".socket"}) {
+        QTest::addRow("FIFO at %s", suffix) << suffix << Planted::Fifo;
+        QTest::addRow("folder with a file at %s", suffix) << suffix << Planted::FullFolder;
+        QTest::addRow("dangling link at %s", suffix) << suffix << Planted::DanglingLink;
+        QTest::addRow("link to a folder at %s", suffix) << suffix << Planted::LinkToFolder;
+        QTest::addRow("link loop at %s", suffix) << suffix << Planted::LinkLoop;
+    }
+}
+
+// A FIFO used to hang the start for good, a folder to end every start
+// without a window.
+void tst_SingleInstance::whatLiesAtItsNamesNeverBlocks()
+{
+    QFETCH(QString, suffix);
+    QFETCH(StoreTest::Planted, planted);
+    SingleInstance first(m_exe);
+    QString path = first.lockFilePath();
+    StoreTest::plant(planted, path.replace(QLatin1String(".lock"), suffix));
+
+    QSignalSpy activations(&first, &SingleInstance::activationRequested);
+    QVERIFY(first.tryBecomePrimary());
+    QVERIFY(requestActivation(m_exe));
+    QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
+}
+
+// A config folder that cannot be written: the lock goes elsewhere, the same
+// for every start, instead of letting two instances run.
+void tst_SingleInstance::unwritableConfigFolderStillGivesOneInstance()
+{
+    StoreTest::writeAll(m_configDir->filePath(QStringLiteral("Corvane")), "not a folder");
+    SingleInstance first(m_exe);
+    QSignalSpy activations(&first, &SingleInstance::activationRequested);
+    QVERIFY(first.tryBecomePrimary());
+    QVERIFY(!first.lockFilePath().startsWith(m_configDir->path()));
+    QVERIFY(requestActivation(m_exe));
+    QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
+}
+
+// The socket cannot be made in the runtime folder: the primary listens
+// elsewhere, and a later start still finds it at once.
+void tst_SingleInstance::unusableRuntimeFolderStillAnswers()
+{
+    StoreTest::plant(StoreTest::Planted::FullFolder,
+                     m_runtimeDir->filePath(QStringLiteral("twinglimpse-%1.sock").arg(SingleInstance::instanceKey(m_exe))));
+    SingleInstance first(m_exe);
+    QSignalSpy activations(&first, &SingleInstance::activationRequested);
+    QVERIFY(first.tryBecomePrimary());
+    QVERIFY(!first.socketPath().startsWith(m_runtimeDir->path()));
     QVERIFY(requestActivation(m_exe));
     QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
 }

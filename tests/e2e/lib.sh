@@ -7,6 +7,8 @@
 
 set -u
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+
 E2E_EXE=
 E2E_WORK=
 E2E_PIDS=()
@@ -19,6 +21,8 @@ E2E_XEV_PID=
 E2E_STEP=0
 E2E_PASSED=0
 E2E_TITLE='^Twin Glimpse$'
+# The size of the X screen; set it before e2e_start_xvfb.
+E2E_SCREEN=1280x1024
 # Generous bounds for things that normally take well under a second.
 E2E_WAIT=20
 # 1 where upper bounds on wall-clock times are checked (an optimised build
@@ -102,84 +106,65 @@ e2e_cleanup()
 
 e2e_gone() { ! kill -0 "$1" 2>/dev/null; }
 
-# Starts Xvfb on a display number it picks itself, so tests can run side by
-# side. Servers started with -displayfd leave no lock file, and one that
-# probes a display in use can remove that server's socket file; so the
-# choice is made under a lock shared by all runs, and the server on the
-# chosen display must be this one. -noreset: a server that resets whenever
-# its last client leaves (a polling xprop, xdotool) refuses a window manager
-# or the game that connects during the reset.
+# Starts Xvfb with a screen of E2E_SCREEN on a display number it picks
+# itself, so tests can run side by side.
 e2e_start_xvfb()
 {
-    local attempt
-    for attempt in 1 2 3; do
-        e2e_try_xvfb && return 0
-        e2e_log "# Xvfb attempt $attempt failed:"
-        cat "$E2E_WORK/xvfb.log"
-    done
-    e2e_fail "Xvfb did not start"
+    TG_XVFB_WAIT=$E2E_WAIT tg_start_xvfb "$E2E_WORK" "${E2E_SCREEN}x24" || e2e_fail "Xvfb did not start"
+    E2E_PIDS+=("$TG_XVFB_PID")
 }
 
-e2e_try_xvfb()
+# Splits the X screen into two monitors side by side, named left and right,
+# as xrandr describes a desktop on two monitors; $1 names the primary one
+# (default: left). Before e2e_start_wm.
+e2e_two_monitors()
 {
-    local fdfile=$E2E_WORK/display lock pid display ok=1
-    : >"$fdfile"
-    exec {lock}>"${TMPDIR:-/tmp}/twinglimpse-e2e-display.lock"
-    flock -w "$E2E_WAIT" "$lock" || { exec {lock}>&-; return 1; }
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" {lock}>&- >"$E2E_WORK/xvfb.log" 2>&1 &
-    pid=$!
-    E2E_PIDS+=("$pid")
-    e2e_wait_for "$E2E_WAIT" test -s "$fdfile" || ok=0
-    display=$(tr -d '\n' <"$fdfile")
-    if ((ok)) && e2e_owns_display "$pid" "$display"; then
-        export DISPLAY=:$display
-        timeout "$E2E_WAIT" xdotool getdisplaygeometry >/dev/null || ok=0
-    else
-        ok=0
-    fi
-    exec {lock}>&-
-    ((ok)) && return 0
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    unset 'E2E_PIDS[-1]'
-    return 1
+    local w h size left=left right=right
+    read -r w h <<<"$(xdotool getdisplaygeometry)"
+    size="$((w / 2))/$((w / 2 * 254 / 960))x$h/$((h * 254 / 960))"
+    [[ ${1:-left} == left ]] && left='*left' || right='*right'
+    xrandr --setmonitor "$left" "$size+0+0" screen >/dev/null &&
+        xrandr --setmonitor "$right" "$size+$((w / 2))+0" none >/dev/null ||
+        e2e_fail "xrandr cannot split the screen into two monitors"
 }
 
-# Succeeds when process $1 is alive and listens on X display $2's sockets.
-e2e_owns_display()
-{
-    local pid=$1 display=$2 inode fd
-    [[ $display =~ ^[0-9]+$ ]] && kill -0 "$pid" 2>/dev/null || return 1
-    for inode in $(awk -v a="@/tmp/.X11-unix/X$display" -v p="/tmp/.X11-unix/X$display" \
-                       '$8 == a || $8 == p {print $7}' /proc/net/unix); do
-        for fd in /proc/"$pid"/fd/*; do
-            [[ $(readlink "$fd") == "socket:[$inode]" ]] && return 0
-        done
-    done
-    return 1
-}
-
-# Starts openbox; skips the test (exit code 77) where it is not installed. A
-# window manager that has not taken the screen in time is started once more.
+# Starts the window manager TG_E2E_WM names (openbox, the default, or
+# xfwm4); skips the test (exit code 77) where it is not installed. xfwm4 reads
+# its settings over a session bus of its own and runs without its compositor
+# unless TG_E2E_COMPOSITOR=1. A window manager that has not taken the screen
+# in time is started once more.
+E2E_WM=${TG_E2E_WM:-openbox}
 e2e_start_wm()
 {
-    if ! command -v openbox >/dev/null; then
-        e2e_log "SKIP: openbox is not installed (apt-get install openbox)"
+    local command
+    case $E2E_WM in
+    openbox) command=(openbox --sm-disable) ;;
+    xfwm4)
+        local bus=$E2E_WORK/wm-bus
+        dbus-daemon --session --nofork --address="unix:path=$bus" >"$E2E_WORK/bus.log" 2>&1 &
+        E2E_PIDS+=($!)
+        e2e_wait_for "$E2E_WAIT" test -S "$bus" || e2e_fail "the window manager's session bus did not start"
+        command=(env DBUS_SESSION_BUS_ADDRESS="unix:path=$bus" NO_AT_BRIDGE=1 xfwm4 --sm-client-disable
+                 --compositor="$( ((${TG_E2E_COMPOSITOR:-0})) && echo on || echo off)") ;;
+    *) e2e_log "unknown window manager: $E2E_WM"; exit 2 ;;
+    esac
+    if ! command -v "$E2E_WM" >/dev/null; then
+        e2e_log "SKIP: $E2E_WM is not installed (apt-get install $E2E_WM)"
         exit 77
     fi
     local attempt pid
     for attempt in 1 2; do
-        openbox --sm-disable >"$E2E_WORK/wm.log" 2>&1 &
+        "${command[@]}" >"$E2E_WORK/wm.log" 2>&1 &
         pid=$!
         E2E_PIDS+=("$pid")
         e2e_wait_for "$E2E_WAIT" e2e_wm_running && return 0
-        e2e_log "# openbox attempt $attempt failed:"
+        e2e_log "# $E2E_WM attempt $attempt failed:"
         cat "$E2E_WORK/wm.log"
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
         unset 'E2E_PIDS[-1]'
     done
-    e2e_fail "openbox did not start"
+    e2e_fail "$E2E_WM did not start"
 }
 
 e2e_wm_running()
@@ -277,6 +262,19 @@ e2e_size()
     xwininfo -id "$1" | awk '/^  Width:/ {w = $2} /^  Height:/ {h = $2} END {print w "x" h}'
 }
 
+# "LEFT TOP WIDTH HEIGHT" of window $1 with the frame the window manager put
+# around it.
+e2e_outer()
+{
+    local l=0 r=0 t=0 b=0 extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+    [[ -n $extents ]] && IFS=, read -r l r t b <<<"$extents"
+    xwininfo -id "$1" | awk -v l="$l" -v r="$r" -v t="$t" -v b="$b" '
+        /Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
+        /^  Width:/ {w = $NF} /^  Height:/ {h = $NF}
+        END {print x - l, y - t, w + l + r, h + t + b}'
+}
+
 # IsViewable, IsUnMapped or IsUnviewable.
 e2e_map_state()
 {
@@ -316,15 +314,7 @@ e2e_top_window()
 
 # e2e_wait_for SECONDS command...: waits until the command succeeds, for at
 # most SECONDS.
-e2e_wait_for()
-{
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.05
-    done
-}
+e2e_wait_for() { tg_wait_for "$@"; }
 
 # Starts "$1" (default: the executable under test) in the foreground, where it
 # must find the running instance and end within 2 seconds (E2E_WAIT where

@@ -35,8 +35,31 @@ is_above()
 box() { xdotool search --all --onlyvisible --pid "$pid" --name '^Twin Glimpse$' 2>/dev/null | grep -vx -e "$main" -e "${1:-0}" | tail -n1; }
 box_shown() { [[ -n $(box "${1:-0}") ]]; }
 # The window manager and the game react to a click or a second start after
-# the tool has returned; time for the keyboard to move, if it is going to.
-settle() { sleep 0.5; }
+# the tool has returned. What the window manager sets on the root window
+# (the active window, the stacking order) is logged a line a change from
+# watch_wm on, so a check can wait until the reaction it looks at is over.
+watch_wm()
+{
+    stdbuf -oL xprop -root -spy _NET_ACTIVE_WINDOW _NET_CLIENT_LIST_STACKING >"$E2E_WORK/wm.spy" 2>&1 &
+    spy=$!
+    E2E_PIDS+=("$spy")
+    # Both values once: the spy listens.
+    e2e_wait_for 5 eval '(($(wc -l <"$E2E_WORK/wm.spy") >= 2))' || e2e_fail "xprop -spy reports nothing"
+}
+stop_watch() { kill "$spy" 2>/dev/null; wait "$spy" 2>/dev/null; }
+# The window manager activated window $1 since watch_wm.
+was_activated() { grep -q "^_NET_ACTIVE_WINDOW.* $(printf '0x%x' "$1")\$" "$E2E_WORK/wm.spy"; }
+# It restacked the windows at least $1 times since watch_wm.
+restacked() { (($(grep -c '^_NET_CLIENT_LIST_STACKING' "$E2E_WORK/wm.spy") > $1)); }
+# A click on the disabled main window: the window manager activates it, then
+# the game hands the keyboard back.
+click_main()
+{
+    watch_wm
+    xdotool mousemove --window "$main" 20 200 click 1
+    e2e_wait_for 5 was_activated "$main"
+    stop_watch
+}
 
 # The window on top, above the About box and with the keyboard.
 check_on_top() {
@@ -64,12 +87,15 @@ e2e_check "its title bar reads About" e2e_equal "$(title "$about")" "About"
 e2e_check "it has the keyboard" e2e_wait_for 5 is_active "$about"
 e2e_screenshot about
 
-xdotool mousemove --window "$main" 20 200 click 1
-settle
+click_main
 e2e_check "a click on the disabled main window leaves the keyboard to the About box" \
     e2e_wait_for 5 is_active "$about"
+# The running game raises the main window and then the one on top, and asks
+# for the keyboard for the latter.
+watch_wm
 e2e_start_again
-settle
+e2e_wait_for 10 restacked 2
+stop_watch
 e2e_check "a second start ends with exit code 0" e2e_equal "$E2E_RC" 0
 e2e_check "... and leaves the keyboard to the About box" e2e_wait_for 5 is_active "$about"
 
@@ -105,8 +131,7 @@ xdotool key alt+i
 e2e_check "the About box opens again" e2e_wait_for 10 has_window About
 about=$(window_titled About)
 e2e_wait_for 5 is_active "$about" || e2e_fail "the About box did not get the keyboard"
-xdotool mousemove --window "$main" 20 200 click 1
-settle
+click_main
 e2e_wait_for 5 is_active "$about" || e2e_fail "the About box did not get the keyboard back"
 xdotool key Return
 e2e_check "Return after a click on the main window closes the About box" \

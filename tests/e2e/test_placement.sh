@@ -13,18 +13,12 @@ e2e_start_xvfb
 e2e_start_wm
 
 
-# "LEFT TOP WIDTH HEIGHT" of window $1 with the frame the window manager put
-# around it.
-outer() {
-    local l=0 r=0 t=0 b=0 extents
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
-    [[ -n $extents ]] && IFS=, read -r l r t b <<<"$extents"
-    xwininfo -id "$1" | awk -v l="$l" -v r="$r" -v t="$t" -v b="$b" '
-        /Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
-        /^  Width:/ {w = $NF} /^  Height:/ {h = $NF}
-        END {print x - l, y - t, w + l + r, h + t + b}'
-}
+outer() { e2e_outer "$1"; }
 
+# "LEFT TOP" of window $1 itself, inside its frame.
+inner_place() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF} END {print x, y}'
+}
 
 # The place of a window of outer size $3 x $4 centred over the rectangle at
 # $1,$2 of size $5 x $6, pulled right and down into the work area.
@@ -64,10 +58,18 @@ e2e_wait_for 10 eval '[[ -n $(work_area) ]]' || e2e_fail "the window manager set
 read -r work_x work_y work_w work_h _ <<<"$(work_area)"
 check_centred "the main window starts centred on the work area" "$main"
 
+# Moves the main window to $1,$2 and waits until the window manager has put
+# it there: the game hears of the move before any key sent after it.
+move_main() {
+    local want="$1 $2"
+    xdotool windowmove "$main" "$1" "$2"
+    e2e_wait_for 5 eval '[[ $(inner_place "$main") == "$want" ]]' ||
+        e2e_log "# the main window is at $(inner_place "$main"), not at $want"
+}
+
 top10_centred_after_move() {
     local x=$1 y=$2 top
-    xdotool windowmove --sync "$main" "$x" "$y" 2>/dev/null || xdotool windowmove "$main" "$x" "$y"
-    sleep 0.3
+    move_main "$x" "$y"
     xdotool windowfocus --sync "$main"
     xdotool key --delay 150 alt+s t
     e2e_wait_for 10 e2e_has_window '^Top 10$' || e2e_fail "the Top 10 window does not open"
@@ -85,8 +87,7 @@ top10_centred_after_move 700 500
 # Far up and left: the Top 10 window is pulled into the work area.
 top10_centred_after_move -300 -280
 
-xdotool windowmove "$main" 100 100
-sleep 0.3
+move_main 100 100
 xdotool windowfocus --sync "$main"
 xdotool key alt+i
 e2e_wait_for 10 e2e_has_window '^About' || e2e_fail "the About box does not open"

@@ -28,6 +28,13 @@ size=$(e2e_size "$first")
 e2e_check "the window asks for one fixed size, its own ($size)" \
     e2e_equal "$(e2e_size_hints "$first")" "$size $size"
 e2e_check "the window asks for no maximise button" e2e_no_maximise "$first"
+focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$first" ]]; }
+e2e_check "the window has the keyboard without a click" e2e_wait_for 5 focused
+xdotool key alt+s
+# The menu opens in a window of its own beside the main window.
+menu_open() { (($(xdotool search --onlyvisible --pid "$first_pid" 2>/dev/null | wc -l) > 1)); }
+e2e_check "... so Alt+S opens the game menu" e2e_wait_for 5 menu_open
+xdotool key Escape
 
 # A copy at another path is another program.
 mkdir -p "$E2E_WORK/copy"
@@ -39,12 +46,17 @@ copy=$E2E_WINDOW
 e2e_check "a copy at another path gets its own window" e2e_equal "$(e2e_count_windows)" 2
 e2e_check "the copy's window lies on top of the first" top_is "$copy"
 
-# A second start of the same executable.
+# A second start of the same executable, launched from a desktop menu that
+# shows a busy cursor until the start says it is done.
 e2e_watch_maps
+export DESKTOP_STARTUP_ID=e2e-launch-1_TIME0
 e2e_start_again
+unset DESKTOP_STARTUP_ID
 mapped=$(e2e_mapped_count)
 e2e_check "a second start ends with exit code 0 in time" e2e_equal "$E2E_RC" 0
 e2e_check "the second start maps no window" e2e_equal "$mapped" 0
+e2e_check "the second start ends its launch's busy cursor" \
+    grep -q '(_NET_STARTUP_INFO_BEGIN)' "$E2E_XEV_LOG"
 e2e_check "still two windows" e2e_equal "$(e2e_count_windows)" 2
 e2e_check "the first window comes to the front" e2e_wait_for 5 top_is "$first"
 e2e_screenshot after-second-start

@@ -1,32 +1,29 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # The Top 10 file in the states real homes get into: a file that fails to
-# load is left as it was and the exit says so once; a lock left by a killed
-# save neither stalls nor hangs the exit; a read-only config folder still
-# loads; a start without a runtime folder still finds the running instance.
+# load, or something that is no file at all, is kept under another name and
+# the table is saved again; nothing at the names the store and the single
+# instance use (FIFOs, folders, links) hangs or blocks the start or the exit,
+# and no link is written through; a file-size limit, a read-only config
+# folder and a save held up by another copy end with the table saved or a
+# message saying why it is not.
 # Usage: test_store.sh <path of the TwinGlimpse executable>
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/regstore.sh"
 e2e_init "$@"
 e2e_start_xvfb
 
 store=$E2E_STORE
-mkdir -p "$(dirname "$store")"
+folder=$(dirname "$store")
+mkdir -p "$folder"
 
 windows_of() { xdotool search --onlyvisible --pid "$1" --name "$E2E_TITLE" 2>/dev/null | wc -l; }
 has_windows() { (($(windows_of "$1") == $2)); }
 now_ms() { date +%s%3N; }
 
-# The default table with one line replaced: $1 a sed expression.
-write_store() {
-    {
-        printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\r\n'
-        for rank in 1 2 3 4 5 6 7 8 9 10; do
-            printf '"%d.1"=dword:%08x\r\n"%d.2"="Ann"\r\n"%d.3"=dword:00000001\r\n' \
-                "$rank" $((110 - 10 * rank)) "$rank" "$rank"
-        done
-    } | sed "${1:-}" >"$store"
-}
+# The table with one line changed: $1 a sed expression.
+write_store() { reg_store_print | sed "${1:-}" >"$store"; }
 
 # Answers the message box of process $1 (its only window).
 answer_box() {
@@ -40,64 +37,161 @@ choose_exit() {
     xdotool key --delay 150 alt+s e
 }
 
-# --- A file that fails to load at a value.
+# Starts the game, answers the one message at its start, and waits for the
+# main window; the process is left in pid.
+start_past_message() {
+    e2e_start_game "$@"
+    pid=$E2E_LAST_PID
+    e2e_check "$what: the start tells of the store" e2e_wait_for 20 has_windows "$pid" 1
+    e2e_screenshot "$what"
+    answer_box "$pid"
+    e2e_wait_window "$pid"
+}
+
+# Exits by the menu with no message and checks that the table was stored.
+exit_and_saved() {
+    choose_exit "$E2E_WINDOW"
+    e2e_check "$what: the exit ends without a message" e2e_wait_for 10 e2e_gone "$pid"
+    e2e_check "$what: the table is saved as a file" test -f "$store" -a ! -L "$store"
+    e2e_check "$what: ... and loads" grep -q '^"1.1"=dword:' "$store"
+}
+
+# --- A file that fails to load at a value, one cut short, and a FIFO in the
+# file's place: each kept aside, the table saved again.
+what="value of the wrong type"
 write_store 's/"4.2"="Ann"/"4.2"=dword:00000001/'
 cp "$store" "$E2E_WORK/before"
-e2e_start_game
-pid=$E2E_LAST_PID
-e2e_check "the load error is shown at start" e2e_wait_for 20 has_windows "$pid" 1
-answer_box "$pid"
-e2e_wait_window "$pid"
-choose_exit "$E2E_WINDOW"
-e2e_check "the exit says once that the Top 10 was not saved" e2e_wait_for 10 has_windows "$pid" 1
-e2e_screenshot not-saved
-answer_box "$pid"
-e2e_check "... and the program ends" e2e_wait_for 10 e2e_gone "$pid"
-e2e_check "the file is left exactly as it was" cmp -s "$store" "$E2E_WORK/before"
+start_past_message
+e2e_check "$what: the file's bytes are kept" cmp -s "$store.damaged" "$E2E_WORK/before"
+exit_and_saved
 
-# --- Locks left by a killed save: an empty lock file and a helper lock that
-# Qt would only clear after 30 s.
-write_store
-: >"$store.lock"
-: >"$store.lock.rmlock"
-touch -d '5 seconds ago' "$store.lock" "$store.lock.rmlock"
-e2e_start_game
-pid=$E2E_LAST_PID
-e2e_wait_window "$pid"
-choose_exit "$E2E_WINDOW"
-started=$(now_ms)
-e2e_check "the exit is not held up by the left locks" e2e_wait_for 10 e2e_gone "$pid"
-e2e_log "# exit took $(($(now_ms) - started)) ms"
-e2e_check "... and the table is saved" grep -q $'^"1.2"="Ann"$' "$store"
-e2e_check "... and the left locks are gone" test ! -e "$store.lock" -a ! -e "$store.lock.rmlock"
-
-# A folder in the lock's place that cannot be cleared: the save fails in
-# about a second, as any failed save, instead of waiting for ever.
-write_store
-mkdir -p "$store.lock/kept"
+what="file cut inside its last value"
+reg_store_print | head -c -3 >"$store"
 cp "$store" "$E2E_WORK/before"
-e2e_start_game
-pid=$E2E_LAST_PID
-e2e_wait_window "$pid"
-choose_exit "$E2E_WINDOW"
-e2e_check "a folder at the lock's place gives the failed-save message" e2e_wait_for 10 has_windows "$pid" 1
-answer_box "$pid"
-e2e_check "... and the program ends" e2e_wait_for 10 e2e_gone "$pid"
-e2e_check "... and leaves the file as it was" cmp -s "$store" "$E2E_WORK/before"
-rm -rf "$store.lock"
+start_past_message
+e2e_check "$what: kept beside the earlier one" cmp -s "$store.damaged-2" "$E2E_WORK/before"
+exit_and_saved
+rm -f "$store".damaged*
 
-# --- One instance per user and executable, with or without a runtime folder.
-e2e_start_game
+what="FIFO in the file's place"
+rm -f "$store"
+mkfifo "$store"
+start_past_message
+e2e_check "$what: the FIFO is kept aside" test -p "$store.damaged"
+exit_and_saved
+rm -f "$store".damaged*
+
+# --- Things at the lock's name and at the temporary name of earlier
+# versions: an empty lock of a killed save, a FIFO, a folder with a file, a
+# link to a file elsewhere.
+for planted in empty fifo folder link; do
+    what="$planted at the lock"
+    write_store
+    rm -rf "$store.lock" "$store.new" "$store".lock.damaged*
+    echo precious >"$E2E_WORK/precious"
+    case $planted in
+        empty) : >"$store.lock" ;;
+        fifo) mkfifo "$store.lock" ;;
+        folder) mkdir -p "$store.lock/kept" ;;
+        link) ln -s "$E2E_WORK/precious" "$store.lock"; ln -s "$E2E_WORK/precious" "$store.new" ;;
+    esac
+    e2e_start_main
+    pid=$E2E_LAST_PID
+    e2e_check "$what: no message at start" has_windows "$pid" 1
+    choose_exit "$E2E_WINDOW"
+    e2e_check "$what: the exit is neither held up nor refused" e2e_wait_for 10 e2e_gone "$pid"
+    e2e_check "$what: the table is saved" grep -q '^"1.2"="Ann"$' "$store"
+    e2e_check "$what: no link is written through" grep -qx precious "$E2E_WORK/precious"
+done
+rm -rf "$store".lock* "$store.new"
+
+# --- A link at the file's name to a file out of its folder is read, never
+# written: the exit says why.
+what="link out of the folder"
+reg_store_print >"$E2E_WORK/elsewhere.reg"
+cp "$E2E_WORK/elsewhere.reg" "$E2E_WORK/before"
+ln -sf "$E2E_WORK/elsewhere.reg" "$store"
+e2e_start_main
 pid=$E2E_LAST_PID
-e2e_wait_window "$pid"
+choose_exit "$E2E_WINDOW"
+e2e_check "$what: the exit says that the Top 10 was not saved" e2e_wait_for 10 has_windows "$pid" 1
+answer_box "$pid"
+e2e_check "$what: ... and the program ends" e2e_wait_for 10 e2e_gone "$pid"
+e2e_check "$what: ... and the file elsewhere is as it was" cmp -s "$E2E_WORK/elsewhere.reg" "$E2E_WORK/before"
+rm -f "$store"
+
+# --- A file-size limit smaller than the file: the write fails with a
+# message instead of the signal ending the program.
+if command -v prlimit >/dev/null; then
+    what="file-size limit"
+    reg_store_print Ann 200 >"$store"
+    cp "$store" "$E2E_WORK/before"
+    prlimit --fsize=4096 "$E2E_EXE" >>"$E2E_WORK/game.log" 2>&1 &
+    pid=$!
+    E2E_PIDS+=("$pid")
+    e2e_wait_window "$pid"
+    choose_exit "$E2E_WINDOW"
+    e2e_check "$what: the exit says that the Top 10 was not saved" e2e_wait_for 10 has_windows "$pid" 1
+    e2e_screenshot file-size-limit
+    answer_box "$pid"
+    wait "$pid"
+    e2e_check "$what: ... and the program ends normally" e2e_equal "$?" 0
+    e2e_check "$what: ... and leaves the file as it was" cmp -s "$store" "$E2E_WORK/before"
+    e2e_check "$what: ... and nothing beside it" e2e_equal "$(ls -A "$folder")" TwinGlimpse.reg
+fi
+
+# --- Another copy holds the lock for 3 s: the exit waits for it.
+if command -v flock >/dev/null; then
+    what="lock held by another copy"
+    write_store
+    e2e_start_main
+    pid=$E2E_LAST_PID
+    flock "$store.lock" sh -c 'touch "$0.held"; sleep 3' "$store" &
+    holder=$!
+    e2e_wait_for 10 test -e "$store.held"
+    rm -f "$store.held"
+    choose_exit "$E2E_WINDOW"
+    e2e_check "$what: the exit waits and ends without a message" e2e_wait_for 20 e2e_gone "$pid"
+    wait "$holder"
+    e2e_check "$what: ... and the table is saved" grep -q '^"1.1"=dword:00000064$' "$store"
+fi
+
+# --- One instance per user and executable, with or without a runtime folder,
+# whatever lies at the single-instance lock's name.
+what="one instance"
+e2e_start_main
+pid=$E2E_LAST_PID
+lock=$(ls "$folder"/twinglimpse-*.lock)
 XDG_RUNTIME_DIR= e2e_start_again
 e2e_check "a start without a runtime folder finds the running instance" e2e_equal "$E2E_RC" 0
 env -u XDG_RUNTIME_DIR "$E2E_EXE" >>"$E2E_WORK/game.log" 2>&1 &
 second=$!
 e2e_check "... also with the variable unset" e2e_wait_for 10 e2e_gone "$second"
 e2e_check "... and the running instance goes on" kill -0 "$pid"
+e2e_check "the lock is the user's only" e2e_equal "$(stat -c %a "$lock")" 600
 choose_exit "$E2E_WINDOW"
 e2e_check "it ends" e2e_wait_for 10 e2e_gone "$pid"
+e2e_check "... and leaves no lock" test ! -e "$lock"
+
+mkfifo "$lock"
+e2e_start_game
+pid=$E2E_LAST_PID
+e2e_check "a FIFO at the single-instance lock: the window shows" e2e_wait_for 20 has_windows "$pid" 1
+e2e_wait_window "$pid"
+choose_exit "$E2E_WINDOW"
+e2e_check "... and it ends" e2e_wait_for 10 e2e_gone "$pid"
+rm -rf "$lock"*
+
+# A socket that cannot be made in the runtime folder: the second start still
+# finds the first at once.
+mkdir -p "$XDG_RUNTIME_DIR/$(basename "$lock" .lock).sock/kept"
+e2e_start_main
+pid=$E2E_LAST_PID
+e2e_start_again
+e2e_check "an unusable runtime folder: a second start finds the running instance" e2e_equal "$E2E_RC" 0
+choose_exit "$E2E_WINDOW"
+e2e_check "... and it ends" e2e_wait_for 10 e2e_gone "$pid"
+rm -rf "$XDG_RUNTIME_DIR/$(basename "$lock" .lock).sock"
 
 # --- A read-only config folder, in a private mount namespace.
 if unshare -m sh -c 'mount --bind -o ro "$1" "$1"' sh "$XDG_CONFIG_HOME" 2>/dev/null; then
@@ -110,6 +204,11 @@ if unshare -m sh -c 'mount --bind -o ro "$1" "$1"' sh "$XDG_CONFIG_HOME" 2>/dev/
     e2e_wait_window "$pid"
     sleep 1
     e2e_check "a read-only store loads without an error" has_windows "$pid" 1
+    # The single-instance lock went elsewhere: a second start still finds it.
+    unshare -m sh -c 'mount --bind -o ro "$1" "$1" && exec timeout 20 "$2"' sh "$XDG_CONFIG_HOME" "$E2E_EXE" \
+        >>"$E2E_WORK/game.log" 2>&1
+    e2e_check "... and a second start finds the running instance" e2e_equal "$?" 0
+    e2e_check "... which goes on alone" has_windows "$pid" 1
     choose_exit "$E2E_WINDOW"
     e2e_check "the exit says that the Top 10 was not saved" e2e_wait_for 10 has_windows "$pid" 1
     answer_box "$pid"

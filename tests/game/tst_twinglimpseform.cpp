@@ -6,6 +6,7 @@
 #include "game/gamerules.h"
 #include "platform/imagecontrol.h"
 #include "platform/timer.h"
+#include "highscore/highscoreform.h"
 #include "toptentable.h"
 #include "game/twinglimpseform.h"
 #include "ui_twinglimpseform.h"
@@ -55,6 +56,14 @@ class tst_TwinGlimpseForm : public QObject
 {
     Q_OBJECT
 
+public:
+    // Where a game stands when a case acts.
+    enum class Moment { Preview, Play, WrongPair, NextDeal };
+    Q_ENUM(Moment)
+    // The box that is open when the window closes from outside.
+    enum class OpenBox { Level, GameOver, Bonus, NamePrompt };
+    Q_ENUM(OpenBox)
+
 private Q_SLOTS:
     void initTestCase();
     void init();
@@ -88,8 +97,9 @@ private Q_SLOTS:
     void timeBarDrawnAtEveryStep_data();
     void timeBarDrawnAtEveryStep();
     void barsStayDockedToTheBottom();
-    void outsideQuitAtGameEnd_data();
-    void outsideQuitAtGameEnd();
+    void spacerCutsTheBottomRow();
+    void outsideQuitWhileABoxIsOpen_data();
+    void outsideQuitWhileABoxIsOpen();
     void destroyReleasesTheTopTenWindow();
     void focusMovesOverPlaces_data();
     void focusMovesOverPlaces();
@@ -126,6 +136,9 @@ void tst_TwinGlimpseForm::initTestCase()
 
 void tst_TwinGlimpseForm::init()
 {
+    // Qt calls no cleanup() after a failed init(): what that one left goes
+    // now, before anything could open a real box and wait for a click.
+    cleanup();
     m_dialogs = std::make_unique<FakeDialogs>();
     m_form = std::make_unique<TTwinGlimpseForm>();
     QVERIFY2(m_dialogs->errors.isEmpty(), qPrintable(m_dialogs->errors.join(u'\n')));
@@ -228,7 +241,8 @@ void tst_TwinGlimpseForm::boardBeforeFirstGame()
     for (ImageControl *photo : m_form->FPlaatjeslijst)
         keys << photo->picture().toImage().cacheKey();
     QCOMPARE(keys.size(), 6);
-    QCOMPARE(m_form->ui->BacksideImage->picture().size(), QSize(315, 315));
+    // Decoded for the plain test screen, not at the stored 315 pixels.
+    QCOMPARE(m_form->ui->BacksideImage->picture().size(), QSize(197, 197));
 }
 
 void tst_TwinGlimpseForm::menuCaptions()
@@ -240,7 +254,16 @@ void tst_TwinGlimpseForm::menuCaptions()
     QStringList game;
     for (QAction *a : bar.at(0)->menu()->actions())
         game << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(game, (QStringList{"&Nieuw spel", "&Top 10", "-", "&Einde"}));
+    QCOMPARE(game, (QStringList{"&Nieuw spel", "&Top 10", "-", "Foto's uit een &map…", "Ingebouwde &foto's", "-",
+                                "&Einde"}));
+    // Each item of a menu has an access key of its own.
+    QSet<QChar> keys;
+    for (const QString &caption : std::as_const(game)) {
+        const qsizetype amp = caption.indexOf(u'&');
+        if (amp >= 0)
+            keys.insert(caption.at(amp + 1).toLower());
+    }
+    QCOMPARE(keys.size(), game.size() - game.count(QStringLiteral("-")));
     QStringList levels;
     for (QAction *a : bar.at(0)->menu()->actions().first()->menu()->actions())
         levels << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -473,15 +496,17 @@ void tst_TwinGlimpseForm::turnBackLowersTimeBarNotBelowZero()
 void tst_TwinGlimpseForm::dealComplete_data()
 {
     QTest::addColumn<int>("mistakes");
-    QTest::addColumn<int>("points");
-    QTest::newRow("no mistake") << 0 << 100 + 60 + 537;
-    QTest::newRow("one mistake") << 1 << 100 - 5 + 60 + 287;
-    QTest::newRow("two mistakes") << 2 << 100 - 10 + 60 + 37;
+    QTest::addColumn<int>("pointsBeforeBonus"); // 100, 10 a pair, -5 a mistake
+    QTest::addColumn<int>("points");            // 37 time left, 500/250/0 for the mistakes
+    QTest::newRow("no mistake") << 0 << 160 << 697;
+    QTest::newRow("one mistake") << 1 << 155 << 442;
+    QTest::newRow("two mistakes") << 2 << 150 << 187;
 }
 
 void tst_TwinGlimpseForm::dealComplete()
 {
     QFETCH(int, mistakes);
+    QFETCH(int, pointsBeforeBonus);
     QFETCH(int, points);
     startGame(1);
     endPreview();
@@ -506,7 +531,7 @@ void tst_TwinGlimpseForm::dealComplete()
     click(cardsOf(5).at(0));
     click(cardsOf(5).at(1));
     QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Je gaat nu naar niveau 2")});
-    QCOMPARE(panelsDuringMessage, QString::number(points - (37 + (mistakes == 0 ? 500 : mistakes == 1 ? 250 : 0))) + QStringLiteral("/1"));
+    QCOMPARE(panelsDuringMessage, QString::number(pointsBeforeBonus) + QStringLiteral("/1"));
     QVERIFY(allUp);
     QCOMPARE(m_form->Punten, points);
     QCOMPARE(m_form->Level, 2);
@@ -655,23 +680,23 @@ void tst_TwinGlimpseForm::practiceDealComplete()
 
 void tst_TwinGlimpseForm::levelCommandDropsOldGame_data()
 {
-    QTest::addColumn<QString>("during");
-    QTest::newRow("preview") << "preview";
-    QTest::newRow("wrong pair on show") << "wrong pair";
-    QTest::newRow("play") << "play";
+    QTest::addColumn<Moment>("during");
+    QTest::newRow("preview") << Moment::Preview;
+    QTest::newRow("wrong pair on show") << Moment::WrongPair;
+    QTest::newRow("play") << Moment::Play;
 }
 
 void tst_TwinGlimpseForm::levelCommandDropsOldGame()
 {
-    QFETCH(QString, during);
+    QFETCH(Moment, during);
     startGame(10);
-    if (during != QLatin1String("preview")) {
+    if (during != Moment::Preview) {
         endPreview();
         click(cardsOf(3).at(0));
         click(cardsOf(3).at(1));
         m_form->HandleGameTimer(nullptr);
     }
-    if (during == QLatin1String("wrong pair"))
+    if (during == Moment::WrongPair)
         wrongPairOn();
     startGame(1);
     QVERIFY(!m_form->CardTimer->enabled());
@@ -766,42 +791,68 @@ void tst_TwinGlimpseForm::barsStayDockedToTheBottom()
     QCOMPARE(timeBar()->geometry(), QRect(0, 330, 468, 15));
 }
 
-void tst_TwinGlimpseForm::outsideQuitAtGameEnd_data()
+void tst_TwinGlimpseForm::spacerCutsTheBottomRow()
 {
-    QTest::addColumn<QString>("during");
+    // In practice the spacer lies over the bottom row of cards, which reaches
+    // below it: the cards end where the spacer begins.
+    startGame(0);
+    const QImage board = m_form->ui->MainPanel->grab().toImage();
+    const QColor ground = m_form->ui->MainPanel->palette().color(QPalette::Window);
+    const QRect spacer = m_form->ui->Panel1->geometry();
+    for (int y = spacer.top(); y <= spacer.bottom(); ++y) {
+        for (int x = 0; x < board.width(); ++x)
+            QCOMPARE(board.pixelColor(x, y), ground);
+    }
+}
+
+void tst_TwinGlimpseForm::outsideQuitWhileABoxIsOpen_data()
+{
+    QTest::addColumn<OpenBox>("during");
     QTest::addColumn<QStringList>("messages");
     const QString gameOver = QStringLiteral(" G a m e   o v e r ! ");
     const QString bonus = QStringLiteral("Start niveau bonus 10%\n\r\n\rPunten : 1234\n\rBonus : 123\n\rTotaal : 1357");
-    QTest::newRow("game-over message") << "game over" << QStringList{gameOver};
-    QTest::newRow("bonus message") << "bonus" << QStringList{gameOver, bonus};
-    QTest::newRow("name prompt") << "name" << QStringList{gameOver, bonus};
+    QTest::newRow("level message") << OpenBox::Level << QStringList{QStringLiteral("Je gaat nu naar niveau 11")};
+    QTest::newRow("game-over message") << OpenBox::GameOver << QStringList{gameOver};
+    QTest::newRow("bonus message") << OpenBox::Bonus << QStringList{gameOver, bonus};
+    QTest::newRow("name prompt") << OpenBox::NamePrompt << QStringList{gameOver, bonus};
 }
 
-void tst_TwinGlimpseForm::outsideQuitAtGameEnd()
+void tst_TwinGlimpseForm::outsideQuitWhileABoxIsOpen()
 {
-    QFETCH(QString, during);
+    QFETCH(OpenBox, during);
     QFETCH(QStringList, messages);
-    const QStringList tableBefore = TopTenTable::rows(*m_form->HighScoreForm);
+    const TopTen::Table tableBefore = m_form->HighScoreForm->table();
     startGame(10);
     endPreview();
     m_form->Punten = 1234;
     // The window closes (SIGTERM, end of session) while the box is open.
+    const auto quitDuring = [&](OpenBox box) {
+        if (box == during)
+            m_form->close();
+    };
     m_dialogs->onInformation = [&](const QString &text) {
-        if ((during == QLatin1String("game over") && text.contains(QLatin1String("G a m e")))
-            || (during == QLatin1String("bonus") && text.contains(QLatin1String("bonus"))))
-            m_form->close();
+        quitDuring(text.startsWith(QLatin1String("Je gaat")) ? OpenBox::Level
+                   : text.contains(QLatin1String("G a m e")) ? OpenBox::GameOver
+                                                             : OpenBox::Bonus);
     };
-    m_dialogs->onInputBox = [&] {
-        if (during == QLatin1String("name"))
-            m_form->close();
-    };
+    m_dialogs->onInputBox = [&] { quitDuring(OpenBox::NamePrompt); };
     m_dialogs->answers << QStringLiteral("Anna");
-    timeBar()->setValue(1);
-    m_form->HandleGameTimer(nullptr);
-    QVERIFY(m_form->GameOver);
+    if (during == OpenBox::Level) {
+        for (int tag = 0; tag < GameRules::PictureCount; ++tag) {
+            click(cardsOf(tag).at(0));
+            click(cardsOf(tag).at(1));
+        }
+        // The window is going: no next deal starts.
+        QVERIFY(!m_form->GameTimer->enabled());
+        QCOMPARE(int(m_form->ImagesHadd), int(GameRules::AllPairsFound));
+    } else {
+        timeBar()->setValue(1);
+        m_form->HandleGameTimer(nullptr);
+        QVERIFY(m_form->GameOver);
+    }
     QCOMPARE(m_dialogs->messages, messages);
-    QCOMPARE(m_dialogs->inputs.size(), during == QLatin1String("name") ? 1 : 0);
-    QCOMPARE(TopTenTable::rows(*m_form->HighScoreForm), tableBefore);
+    QCOMPARE(m_dialogs->inputs.size(), during == OpenBox::NamePrompt ? 1 : 0);
+    QCOMPARE(m_form->HighScoreForm->table(), tableBefore);
     QVERIFY(m_dialogs->modalShown.isEmpty());
 }
 
@@ -848,37 +899,41 @@ QString tst_TwinGlimpseForm::gameState(const TTwinGlimpseForm &form)
 
 void tst_TwinGlimpseForm::focusMovesOverPlaces_data()
 {
-    QTest::addColumn<QString>("state");
+    QTest::addColumn<Moment>("state");
     QTest::addColumn<QString>("keys"); // L R U D
+    // Keypad arrows (NumLock off) come with the keypad modifier on X11.
+    QTest::addColumn<bool>("keypad");
     QTest::addColumn<int>("place");
-    QTest::newRow("starts top left") << "preview" << "" << 0;
-    QTest::newRow("left and up stop at the corner") << "preview" << "LULU" << 0;
-    QTest::newRow("along the row to the right edge") << "play" << "RRRRR" << 3;
-    QTest::newRow("down the column to the bottom edge") << "play" << "DDDD" << 8;
-    QTest::newRow("bottom right stops both ways") << "play" << "RRRRDDDD" << 11;
-    QTest::newRow("round and back") << "wrong pair" << "RRRDDLU" << 6;
-    QTest::newRow("bottom edge, then up again") << "wrong pair" << "RDDDU" << 5;
-    QTest::newRow("stays on its place across the shuffle") << "next deal" << "RD" << 5;
+    QTest::newRow("starts top left") << Moment::Preview << "" << false << 0;
+    QTest::newRow("left and up stop at the corner") << Moment::Preview << "LULU" << false << 0;
+    QTest::newRow("along the row to the right edge") << Moment::Play << "RRRRR" << false << 3;
+    QTest::newRow("down the column to the bottom edge") << Moment::Play << "DDDD" << false << 8;
+    QTest::newRow("bottom right stops both ways") << Moment::Play << "RRRRDDDD" << false << 11;
+    QTest::newRow("keypad arrows") << Moment::Play << "RRDLDU" << true << 5;
+    QTest::newRow("round and back") << Moment::WrongPair << "RRRDDLU" << false << 6;
+    QTest::newRow("bottom edge, then up again") << Moment::WrongPair << "RDDDU" << false << 5;
+    QTest::newRow("stays on its place across the shuffle") << Moment::NextDeal << "RD" << false << 5;
 }
 
 // The frame moves in every state of a game; a turn key turns a card only
 // where a click would.
 void tst_TwinGlimpseForm::focusMovesOverPlaces()
 {
-    QFETCH(QString, state);
+    QFETCH(Moment, state);
     QFETCH(QString, keys);
+    QFETCH(bool, keypad);
     QFETCH(int, place);
     startGame(1);
-    if (state != QLatin1String("preview"))
+    if (state != Moment::Preview)
         endPreview();
-    if (state == QLatin1String("wrong pair")) {
+    if (state == Moment::WrongPair) {
         m_form->HandleCardClick(cardsOf(0).at(0));
         m_form->HandleCardClick(cardsOf(1).at(0));
     }
     const QMap<QChar, Qt::Key> arrows{{u'L', Qt::Key_Left}, {u'R', Qt::Key_Right}, {u'U', Qt::Key_Up}, {u'D', Qt::Key_Down}};
     for (QChar key : keys)
-        QTest::keyClick(m_form.get(), arrows.value(key));
-    if (state == QLatin1String("next deal")) {
+        QTest::keyClick(m_form.get(), arrows.value(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    if (state == Moment::NextDeal) {
         for (int tag = 0; tag < GameRules::PictureCount; ++tag) {
             m_form->HandleCardClick(cardsOf(tag).at(0));
             m_form->HandleCardClick(cardsOf(tag).at(1));
@@ -893,7 +948,7 @@ void tst_TwinGlimpseForm::focusMovesOverPlaces()
     ImageControl *focused = m_form->cardAtPlace(place);
     QVERIFY(focused);
     QCOMPARE(focused->pos(), card.topLeft());
-    const bool turnable = state == QLatin1String("play") || (state == QLatin1String("next deal") && m_form->Ingame);
+    const bool turnable = state == Moment::Play || (state == Moment::NextDeal && m_form->Ingame);
     const QString before = gameState(*m_form);
     QTest::keyClick(m_form.get(), Qt::Key_Space);
     if (turnable) {
@@ -908,7 +963,7 @@ void tst_TwinGlimpseForm::focusMovesOverPlaces()
 void tst_TwinGlimpseForm::keyTurnIsAClick_data()
 {
     QTest::addColumn<QStringList>("steps"); // card numbers; "tick" and "turn back" run the timers
-    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("key"); // Qt::Key_Enter is the keypad's, with the keypad modifier
     QTest::newRow("during the preview") << QStringList{"4"} << int(Qt::Key_Space);
     QTest::newRow("first card") << QStringList{"tick", "4"} << int(Qt::Key_Space);
     QTest::newRow("right pair") << QStringList{"tick", "4", "5"} << int(Qt::Key_Return);
@@ -944,7 +999,7 @@ void tst_TwinGlimpseForm::keyTurnIsAClick()
         } else {
             const int card = step.toInt();
             keyToPlace(keys, BoardFocus::placeAt(keys.FKaartenlijst.at(card)->pos()));
-            QTest::keyClick(&keys, Qt::Key(key));
+            QTest::keyClick(&keys, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
             QTest::mouseClick(mouse.FKaartenlijst.at(card), Qt::LeftButton);
         }
         QCOMPARE(gameState(keys), gameState(mouse));
@@ -1006,7 +1061,21 @@ void tst_TwinGlimpseForm::cardNamesTellPlaceAndFace()
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(object);
         return accessible ? accessible->text(QAccessible::Name) : QString();
     };
-    QCOMPARE(nameOf(m_form->FKaartenlijst.at(5)), QStringLiteral("Kaart rij 3, kolom 2: open, foto 3"));
+    // The names on the board, row by row from the top left.
+    const auto namesByPlace = [&] {
+        QStringList names;
+        for (int place = 0; place < GameRules::CardCount; ++place)
+            names << nameOf(m_form->cardAtPlace(place));
+        return names;
+    };
+    // Before the first game, in the order the photographs were laid out.
+    QCOMPARE(namesByPlace(), (QStringList{
+        "Kaart rij 1, kolom 1: open, foto 1", "Kaart rij 1, kolom 2: open, foto 2",
+        "Kaart rij 1, kolom 3: open, foto 4", "Kaart rij 1, kolom 4: open, foto 5",
+        "Kaart rij 2, kolom 1: open, foto 1", "Kaart rij 2, kolom 2: open, foto 3",
+        "Kaart rij 2, kolom 3: open, foto 4", "Kaart rij 2, kolom 4: open, foto 6",
+        "Kaart rij 3, kolom 1: open, foto 2", "Kaart rij 3, kolom 2: open, foto 3",
+        "Kaart rij 3, kolom 3: open, foto 5", "Kaart rij 3, kolom 4: open, foto 6"}));
     QCOMPARE(QAccessible::queryAccessibleInterface(m_form->FKaartenlijst.at(5))->role(), QAccessible::Button);
     QCOMPARE(QAccessible::queryAccessibleInterface(m_form->ui->BacksideImage)->role(), QAccessible::Graphic);
     // The hidden pictures that the cards copy are not in the window's tree,
@@ -1022,16 +1091,26 @@ void tst_TwinGlimpseForm::cardNamesTellPlaceAndFace()
         QVERIFY2(!tree.contains(QLatin1String(picture)), picture);
     QVERIFY(tree.contains(QStringLiteral("Card0")));
     QVERIFY(QAccessible::queryAccessibleInterface(m_form->ui->Image1)->actionInterface()->actionNames().isEmpty());
+
+    // The preview of a shuffled deal: each name follows its card to its new
+    // place. The deal is random; a photograph's number is its card's.
+    const QStringList places{"Kaart rij 1, kolom 1", "Kaart rij 1, kolom 2", "Kaart rij 1, kolom 3",
+                             "Kaart rij 1, kolom 4", "Kaart rij 2, kolom 1", "Kaart rij 2, kolom 2",
+                             "Kaart rij 2, kolom 3", "Kaart rij 2, kolom 4", "Kaart rij 3, kolom 1",
+                             "Kaart rij 3, kolom 2", "Kaart rij 3, kolom 3", "Kaart rij 3, kolom 4"};
     startGame(1);
+    for (int place = 0; place < GameRules::CardCount; ++place) {
+        const int photo = m_form->cardAtPlace(place)->tag() + 1;
+        QCOMPARE(nameOf(m_form->cardAtPlace(place)), places.at(place) + QStringLiteral(": open, foto ") + QString::number(photo));
+    }
+
+    // In play, one card turned: the others are closed.
     endPreview();
-    m_form->HandleCardClick(cardsOf(4).at(1));
-    for (ImageControl *card : m_form->FKaartenlijst) {
-        const int place = BoardFocus::placeAt(card->pos());
-        const QString face = card == cardsOf(4).at(1) ? QStringLiteral("open, foto 5") : QStringLiteral("dicht");
-        QCOMPARE(nameOf(card), QStringLiteral("Kaart rij %1, kolom %2: %3")
-                                   .arg(BoardFocus::placeRow(place) + 1)
-                                   .arg(BoardFocus::placeColumn(place) + 1)
-                                   .arg(face));
+    ImageControl *turned = cardsOf(4).at(1);
+    m_form->HandleCardClick(turned);
+    for (int place = 0; place < GameRules::CardCount; ++place) {
+        const bool open = m_form->cardAtPlace(place) == turned;
+        QCOMPARE(nameOf(m_form->cardAtPlace(place)), places.at(place) + (open ? QStringLiteral(": open, foto 5") : QStringLiteral(": dicht")));
     }
     // The status bar's values read as text, each after its label.
     QStringList texts;

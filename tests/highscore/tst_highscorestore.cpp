@@ -15,15 +15,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 using namespace StoreTest;
 using namespace TopTen;
 
 namespace {
 
-const QByteArray Header = "Windows Registry Editor Version 5.00\n\n";
-const QByteArray KeyLine = "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n";
-
-// The thirty values of the default table, as the store writes them.
+// The thirty values of the default table, rank by rank (as regedit lays out
+// a table edited by hand).
 const QByteArray DefaultValues = "\"1.1\"=dword:00000064\n\"1.2\"=\"...\"\n\"1.3\"=dword:00000001\n"
                                  "\"2.1\"=dword:0000005a\n\"2.2\"=\"...\"\n\"2.3\"=dword:00000001\n"
                                  "\"3.1\"=dword:00000050\n\"3.2\"=\"...\"\n\"3.3\"=dword:00000001\n"
@@ -34,6 +34,17 @@ const QByteArray DefaultValues = "\"1.1\"=dword:00000064\n\"1.2\"=\"...\"\n\"1.3
                                  "\"8.1\"=dword:0000001e\n\"8.2\"=\"...\"\n\"8.3\"=dword:00000001\n"
                                  "\"9.1\"=dword:00000014\n\"9.2\"=\"...\"\n\"9.3\"=dword:00000001\n"
                                  "\"10.1\"=dword:0000000a\n\"10.2\"=\"...\"\n\"10.3\"=dword:00000001\n";
+
+// The same values in the order the store creates them: column by column.
+QByteArray inColumns(const QByteArray &values)
+{
+    QByteArray columns[Columns];
+    for (const QByteArray &line : values.split('\n')) {
+        if (!line.isEmpty())
+            columns[line.at(line.indexOf('=') - 2) - '1'] += line + '\n';
+    }
+    return columns[0] + columns[1] + columns[2];
+}
 
 // A table in which every cell differs from the default table's: points 101 down
 // to 11, the name "Ann", level 2.
@@ -49,11 +60,11 @@ QByteArray playedValues()
     return values;
 }
 
-QStringList playedRows()
+Table playedRows()
 {
-    QStringList rows;
+    Table rows;
     for (int rank = 1; rank <= Ranks; ++rank)
-        rows << QStringLiteral("%1|Ann|2").arg(111 - 10 * rank);
+        rows << Row{QString::number(111 - 10 * rank), QStringLiteral("Ann"), QStringLiteral("2")};
     return rows;
 }
 
@@ -78,12 +89,12 @@ QByteArray valuesWith(const QList<QPair<QByteArray, QByteArray>> &changes, const
 // Cells that do not hold the default table's text.
 int cellsOtherThanDefault(const THighScoreForm &form)
 {
-    const QStringList defaults = TopTenTable::defaults();
+    const Table defaults = defaultTable();
+    const Table table = form.table();
     int other = 0;
     for (int row = 0; row < Ranks; ++row) {
-        const QStringList cells = defaults[row].split(u'|');
         for (int col = 0; col < Columns; ++col)
-            other += form.cell(col, row) == cells[col] ? 0 : 1;
+            other += table[row].cell(Column(col)) == defaults[row].cell(Column(col)) ? 0 : 1;
     }
     return other;
 }
@@ -93,6 +104,18 @@ QString notSaved(const QString &file, const QString &reason)
     return QStringLiteral("De Top 10 is niet bewaard in %1: %2.").arg(file, reason);
 }
 
+QString unreadable(const QString &file, const QString &reason)
+{
+    return QStringLiteral("De Top 10 in %1 kon niet worden gelezen: %2.").arg(file, reason);
+}
+
+QString keptAs(const QString &aside)
+{
+    return QStringLiteral("\nHet oude bestand is bewaard als %1.").arg(aside);
+}
+
+const QString Damaged = QStringLiteral("het bestand is beschadigd of onvolledig");
+
 } // namespace
 
 class tst_HighScoreStore : public QObject
@@ -100,33 +123,34 @@ class tst_HighScoreStore : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
     void firstRunWritesTheDefaults();
     void storedTableLoadsAsItIsAndSavesBack_data();
     void storedTableLoadsAsItIsAndSavesBack();
-    void failedLoadLeavesTheFileAndPlaysOn_data();
-    void failedLoadLeavesTheFileAndPlaysOn();
+    void unreadableFileIsKeptAsideAndTheTableSaved_data();
+    void unreadableFileIsKeptAsideAndTheTableSaved();
+    void whatIsNoFileIsKeptAside_data();
+    void whatIsNoFileIsKeptAside();
+    void fileBrokenDuringTheRunIsKeptAsideAtExit();
     void saveStopsAtACellThatIsNoNumber();
     void unwritableStoreSaysWhyAtExit_data();
     void unwritableStoreSaysWhyAtExit();
+    void linkOutOfTheFolderIsNotWrittenThrough_data();
+    void linkOutOfTheFolderIsNotWrittenThrough();
+    void readOnlyStoreLoads_data();
     void readOnlyStoreLoads();
+    void fullDiskSaysSo();
     void keepsTheRowsOfACopyThatSavedMeanwhile();
     void namesRoundTrip_data();
     void namesRoundTrip();
+    void reasons_data();
+    void reasons();
 
 private:
     std::unique_ptr<QTemporaryDir> m_config;
     QString m_file;
 };
-
-void tst_HighScoreStore::initTestCase()
-{
-#ifdef Q_OS_WIN
-    QSKIP("On Windows the store is the registry itself, not the export file tested here");
-#endif
-}
 
 void tst_HighScoreStore::init()
 {
@@ -143,29 +167,30 @@ void tst_HighScoreStore::cleanup()
 void tst_HighScoreStore::firstRunWritesTheDefaults()
 {
     THighScoreForm form;
-    LoadHighScores(form);
-    QCOMPARE(readAll(m_file), Header + KeyLine + DefaultValues + '\n');
-    QCOMPARE(TopTenTable::rows(form), TopTenTable::defaults());
+    HighScoreStore().load(form);
+    QCOMPARE(readAll(m_file), Header + KeyLine + inColumns(DefaultValues) + '\n');
+    QCOMPARE(form.table(), defaultTable());
 }
 
 void tst_HighScoreStore::storedTableLoadsAsItIsAndSavesBack_data()
 {
     QTest::addColumn<QByteArray>("stored");
-    QTest::addColumn<QStringList>("rows"); // as loaded
+    QTest::addColumn<Table>("rows"); // as loaded
     QTest::addColumn<QByteArray>("saved"); // after the fifth name became "Anna"
 
     const QByteArray anna = "\"5.2\"=\"Anna\"";
-    // Not in the layout the store writes, so any rewrite at the load would show.
-    QStringList rows = TopTenTable::defaults();
-    rows[0] = QStringLiteral("200|...|1");
+    // Not in the layout the store writes, so any rewrite at the load would
+    // show; the save keeps the file's order.
+    Table rows = defaultTable();
+    rows[0].points = QStringLiteral("200");
     QTest::newRow("other layout") << QByteArray(Header + KeyLine + valuesWith({{"1.1", "\"1.1\"=dword:000000C8"}})).replace("\n", "\r\n")
                                   << rows
                                   << Header + KeyLine + valuesWith({{"1.1", "\"1.1\"=dword:000000c8"}, {"5.2", anna}}) + '\n';
 
-    rows = TopTenTable::defaults();
-    rows[2] = QStringLiteral("80||1");
+    rows = defaultTable();
+    rows[2].name.clear();
     QTest::newRow("missing name") << Header + KeyLine + valuesWith({{"3.2", ""}}) << rows
-                                  << Header + KeyLine + valuesWith({{"3.2", "\"3.2\"=\"\""}, {"5.2", anna}}) + '\n';
+                                  << Header + KeyLine + valuesWith({{"3.2", ""}, {"5.2", anna}}) + "\"3.2\"=\"\"\n\n";
 
     // Blanks, a dword of all ones, an order that is not by points, values and
     // keys of others.
@@ -184,10 +209,10 @@ void tst_HighScoreStore::storedTableLoadsAsItIsAndSavesBack_data()
                                             {"2.1", "\"2.1\"=dword:00000005"},
                                             {"3.1", "\"3.1\"=dword:00000064"}})
                               + others;
-    rows = TopTenTable::defaults();
-    rows[0] = QStringLiteral("-1|  Piet \t|1");
-    rows[1] = QStringLiteral("5|...|1");
-    rows[2] = QStringLiteral("100|...|1");
+    rows = defaultTable();
+    rows[0] = Row{"-1", "  Piet \t", "1"};
+    rows[1].points = QStringLiteral("5");
+    rows[2].points = QStringLiteral("100");
     QTest::newRow("foreign values and keys") << stored << rows << QByteArray(stored).replace("\"5.2\"=\"...\"", anna);
 
     // As regedit exports it: UTF-16 with BOM, CRLF, values in the order the
@@ -202,17 +227,10 @@ void tst_HighScoreStore::storedTableLoadsAsItIsAndSavesBack_data()
         text += QStringLiteral("\"%1.3\"=dword:%2\r\n").arg(rank).arg(rank, 8, 16, QLatin1Char('0'));
     text += QStringLiteral("\r\n");
     rows.clear();
-    QByteArray values;
-    for (int rank = 1; rank <= Ranks; ++rank) {
-        rows << QStringLiteral("%1|Zoë \U0001F600 %2|%2").arg(1000 - rank).arg(rank);
-        values += QStringLiteral("\"%1.1\"=dword:%2\n\"%1.2\"=\"Zoë \U0001F600 %1\"\n\"%1.3\"=dword:%3\n")
-                      .arg(rank)
-                      .arg(1000 - rank, 8, 16, QLatin1Char('0'))
-                      .arg(rank, 8, 16, QLatin1Char('0'))
-                      .toUtf8();
-    }
+    for (int rank = 1; rank <= Ranks; ++rank)
+        rows << Row{QString::number(1000 - rank), QStringLiteral("Zoë \U0001F600 %1").arg(rank), QString::number(rank)};
     QTest::newRow("regedit's UTF-16") << utf16Le(text) << rows
-                                      << Header + KeyLine + valuesWith({{"5.2", anna}}, values) + '\n';
+                                      << QString(text).remove(u'\r').replace(QStringLiteral("\"5.2\"=\"Zoë \U0001F600 5\""), QString::fromUtf8(anna)).toUtf8();
 }
 
 // A present key is never written at the load; the save writes the table back,
@@ -220,78 +238,137 @@ void tst_HighScoreStore::storedTableLoadsAsItIsAndSavesBack_data()
 void tst_HighScoreStore::storedTableLoadsAsItIsAndSavesBack()
 {
     QFETCH(QByteArray, stored);
-    QFETCH(QStringList, rows);
+    QFETCH(Table, rows);
     QFETCH(QByteArray, saved);
     writeAll(m_file, stored);
     const QDateTime modified = QFileInfo(m_file).lastModified();
 
     THighScoreForm form;
-    LoadHighScores(form);
-    QCOMPARE(TopTenTable::rows(form), rows);
+    HighScoreStore store;
+    store.load(form);
+    QCOMPARE(form.table(), rows);
     QCOMPARE(readAll(m_file), stored);
     QCOMPARE(QFileInfo(m_file).lastModified(), modified);
 
     form.setCell(NameColumn, 4, QStringLiteral("Anna"));
-    SaveHighScores(form);
+    store.save(form);
     QCOMPARE(readAll(m_file), saved);
     THighScoreForm next;
-    LoadHighScores(next);
-    QCOMPARE(TopTenTable::rows(next), TopTenTable::rows(form));
+    HighScoreStore().load(next);
+    QCOMPARE(next.table(), form.table());
 }
 
-void tst_HighScoreStore::failedLoadLeavesTheFileAndPlaysOn_data()
+void tst_HighScoreStore::unreadableFileIsKeptAsideAndTheTableSaved_data()
 {
-    QTest::addColumn<QByteArray>("values");
-    QTest::addColumn<QString>("error");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("error"); // the first line of the message
     QTest::addColumn<int>("filled"); // cells filled before the error
 
-    const QByteArray played = playedValues();
-    QTest::newRow("empty key") << QByteArray() << "Failed to get data for '1.1'" << 0;
-    QTest::newRow("text for points") << valuesWith({{"1.1", "\"1.1\"=\"100\""}}, played) << "Invalid data type for '1.1'" << 0;
-    QTest::newRow("missing level") << valuesWith({{"6.3", ""}}, played) << "Failed to get data for '6.3'" << 25;
-    QTest::newRow("dword for a name") << valuesWith({{"4.2", "\"4.2\"=dword:00000001"}}, played)
+    const QByteArray played = Header + KeyLine + playedValues();
+    QTest::newRow("empty key") << Header + KeyLine << "Failed to get data for '1.1'" << 0;
+    QTest::newRow("text for points") << Header + KeyLine + valuesWith({{"1.1", "\"1.1\"=\"100\""}}, playedValues())
+                                     << "Invalid data type for '1.1'" << 0;
+    QTest::newRow("missing level") << Header + KeyLine + valuesWith({{"6.3", ""}}, playedValues()) << "Failed to get data for '6.3'" << 25;
+    QTest::newRow("dword for a name") << Header + KeyLine + valuesWith({{"4.2", "\"4.2\"=dword:00000001"}}, playedValues())
                                       << "Invalid data type for '4.2'" << 13;
-    QTest::newRow("binary for points") << valuesWith({{"10.1", "\"10.1\"=hex:0a,00,00,00,00"}}, played)
+    QTest::newRow("binary for points") << Header + KeyLine + valuesWith({{"10.1", "\"10.1\"=hex:0a,00,00,00,00"}}, playedValues())
                                        << "Invalid data type for '10.1'" << 9;
-    // A file the store cannot read is treated as a key it cannot open.
-    QTest::newRow("unreadable file") << played + "\"Later\"=qword:1\n" << "Failed to set data for '1.1'" << 0;
+    const QString damaged = unreadable(QStringLiteral("<file>"), Damaged);
+    QTest::newRow("unknown type") << played + "\"Later\"=qword:1\n" << damaged << 0;
+    QTest::newRow("empty file") << QByteArray() << damaged << 0;
+    QTest::newRow("header only") << Header << damaged << 0;
+    // "10.3" would read as 0.
+    QTest::newRow("cut inside the last value") << played.chopped(3) << damaged << 0;
+    QTest::newRow("cut at a line's end") << played.left(played.indexOf("\"7.1\"")) << "Failed to get data for '7.1'" << 6;
+    QTest::newRow("larger than a Top 10") << played + "\"x\"=\"" + QByteArray(2 * 1024 * 1024, 'x') + "\"\n"
+                                          << unreadable(QStringLiteral("<file>"), QStringLiteral("het bestand is te groot voor een Top 10")) << 0;
 }
 
-// Defaults are written only for a missing key: a present one is never
-// repaired, and a table that fails to load is never written back.
-void tst_HighScoreStore::failedLoadLeavesTheFileAndPlaysOn()
+// A file that fails to load keeps its bytes under another name, never over an
+// earlier one; the player is told once, plays on, and the exit saves.
+void tst_HighScoreStore::unreadableFileIsKeptAsideAndTheTableSaved()
 {
-    QFETCH(QByteArray, values);
+    QFETCH(QByteArray, stored);
     QFETCH(QString, error);
     QFETCH(int, filled);
-    const QByteArray stored = Header + KeyLine + values;
     writeAll(m_file, stored);
+    writeAll(m_file + QStringLiteral(".damaged"), "earlier");
 
     THighScoreForm form;
-    QCOMPARE(errorOf([&] { LoadHighScores(form); }), error);
-    // The cells the load did not reach hold the default table's values ...
+    HighScoreStore store;
+    QCOMPARE(errorOf([&] { store.load(form); }), error.replace(QStringLiteral("<file>"), m_file) + keptAs(m_file + QStringLiteral(".damaged-2")));
+    QCOMPARE(readAll(m_file + QStringLiteral(".damaged-2")), stored);
+    QCOMPARE(readAll(m_file + QStringLiteral(".damaged")), QByteArray("earlier"));
+    // The cells the load did not reach hold the default table's values, so
+    // that a game's end converts them without an error.
     QCOMPARE(cellsOtherThanDefault(form), filled);
-    // ... so that a game's end converts them without an error.
     FakeDialogs dialogs;
     dialogs.answers << QStringLiteral("Zoë");
     CheckScore(form, QStringLiteral("95"), QStringLiteral("3"));
     QCOMPARE(dialogs.inputs.size(), 1);
 
-    QCOMPARE(errorOf([&] { SaveHighScores(form); }),
-             QStringLiteral("De Top 10 is niet bewaard: het bestand %1 kon niet worden gelezen.").arg(m_file));
-    QCOMPARE(readAll(m_file), stored);
+    QCOMPARE(errorOf([&] { store.save(form); }), QStringLiteral("<no error>"));
+    THighScoreForm next;
+    QCOMPARE(errorOf([&] { HighScoreStore().load(next); }), QStringLiteral("<no error>"));
+    QCOMPARE(next.table(), form.table());
+}
+
+void tst_HighScoreStore::whatIsNoFileIsKeptAside_data()
+{
+    QTest::addColumn<Planted>("planted");
+    QTest::newRow("FIFO") << Planted::Fifo;
+    QTest::newRow("folder") << Planted::FullFolder;
+    QTest::newRow("link loop") << Planted::LinkLoop;
+}
+
+// Nothing at the store's name blocks the start or the save.
+void tst_HighScoreStore::whatIsNoFileIsKeptAside()
+{
+    QFETCH(Planted, planted);
+    plant(planted, m_file);
+    const QString aside = m_file + QStringLiteral(".damaged");
+
+    THighScoreForm form;
+    HighScoreStore store;
+    QCOMPARE(errorOf([&] { store.load(form); }),
+             unreadable(m_file, QStringLiteral("er staat geen gewoon bestand")) + keptAs(aside));
+    QCOMPARE(form.table(), defaultTable());
+    QVERIFY(QFileInfo(aside).isSymLink() || QFileInfo(aside).exists());
+    QVERIFY(!QFileInfo(aside).isFile() || QFileInfo(aside).isSymLink());
+    store.save(form);
+    QVERIFY(QFileInfo(m_file).isFile() && !QFileInfo(m_file).isSymLink());
+}
+
+void tst_HighScoreStore::fileBrokenDuringTheRunIsKeptAsideAtExit()
+{
+    writeAll(m_file, Header + KeyLine + playedValues());
+    THighScoreForm form;
+    HighScoreStore store;
+    store.load(form);
+    const QByteArray broken = (Header + KeyLine + playedValues()).chopped(1);
+    writeAll(m_file, broken);
+
+    form.setCell(NameColumn, 0, QStringLiteral("Bea"));
+    QCOMPARE(errorOf([&] { store.save(form); }),
+             QStringLiteral("De Top 10 is bewaard in %1. Het bestand dat daar stond kon niet worden gelezen (%2) en is bewaard als %3.")
+                 .arg(m_file, Damaged, m_file + QStringLiteral(".damaged")));
+    QCOMPARE(readAll(m_file + QStringLiteral(".damaged")), broken);
+    THighScoreForm next;
+    HighScoreStore().load(next);
+    QCOMPARE(next.table(), form.table());
 }
 
 // Values written before the failing cell stay written, the rest are not.
 void tst_HighScoreStore::saveStopsAtACellThatIsNoNumber()
 {
     THighScoreForm form;
-    LoadHighScores(form);
+    HighScoreStore store;
+    store.load(form);
     form.setCell(PointsColumn, 0, QStringLiteral("500"));
     form.setCell(PointsColumn, 3, QStringLiteral("7x"));
     form.setCell(PointsColumn, 4, QStringLiteral("1"));
-    QCOMPARE(errorOf([&] { SaveHighScores(form); }), QStringLiteral("'7x' is not a valid integer value"));
-    QCOMPARE(readAll(m_file), Header + KeyLine + valuesWith({{"1.1", "\"1.1\"=dword:000001f4"}}) + '\n');
+    QCOMPARE(errorOf([&] { store.save(form); }), QStringLiteral("'7x' is not a valid integer value"));
+    QCOMPARE(readAll(m_file), Header + KeyLine + inColumns(valuesWith({{"1.1", "\"1.1\"=dword:000001f4"}})) + '\n');
 }
 
 void tst_HighScoreStore::unwritableStoreSaysWhyAtExit_data()
@@ -315,35 +392,96 @@ void tst_HighScoreStore::unwritableStoreSaysWhyAtExit()
     writeAll(firstRun ? blocker : m_file, stored);
 
     THighScoreForm form;
+    HighScoreStore store;
     QString error;
     withFileSizeLimit(firstRun ? RLIM_INFINITY : 100, [&] {
-        error = errorOf([&] { LoadHighScores(form); });
+        error = errorOf([&] { store.load(form); });
         QCOMPARE(error, QStringLiteral("<no error>"));
-        QCOMPARE(TopTenTable::rows(form), firstRun ? TopTenTable::defaults() : playedRows());
+        QCOMPARE(form.table(), firstRun ? defaultTable() : playedRows());
         form.setCell(NameColumn, 0, QStringLiteral("Bea"));
-        error = errorOf([&] { SaveHighScores(form); });
+        error = errorOf([&] { store.save(form); });
     });
     QCOMPARE(error, notSaved(m_file, reason));
     QCOMPARE(readAll(firstRun ? blocker : m_file), stored);
     QCOMPARE(QDir(QFileInfo(m_file).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), firstRun ? 0 : 1);
 }
 
+void tst_HighScoreStore::linkOutOfTheFolderIsNotWrittenThrough_data()
+{
+    QTest::addColumn<QString>("target"); // of the link at the store's name, from the config folder
+    QTest::addColumn<bool>("writtenThrough");
+    QTest::newRow("a file elsewhere") << "precious.txt" << false;
+    QTest::newRow("nothing elsewhere") << "nowhere/TwinGlimpse.reg" << false;
+    QTest::newRow("a file beside it") << "Corvane/mine.reg" << true;
+}
+
+// Anyone who can put a link in the folder could otherwise make the program
+// overwrite any file its user may write.
+void tst_HighScoreStore::linkOutOfTheFolderIsNotWrittenThrough()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, writtenThrough);
+    const QString targetPath = m_config->filePath(target);
+    const QByteArray stored = Header + KeyLine + playedValues();
+    if (!target.startsWith(u'n'))
+        writeAll(targetPath, stored);
+    QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
+    QVERIFY(QFile::link(targetPath, m_file));
+
+    THighScoreForm form;
+    HighScoreStore store;
+    store.load(form);
+    form.setCell(NameColumn, 0, QStringLiteral("Bea"));
+    const QString error = errorOf([&] { store.save(form); });
+    QVERIFY(QFileInfo(m_file).isSymLink());
+    if (writtenThrough) {
+        QCOMPARE(error, QStringLiteral("<no error>"));
+        QVERIFY(readAll(targetPath).contains("\"1.2\"=\"Bea\""));
+    } else {
+        QCOMPARE(error, notSaved(m_file, QStringLiteral("het bestand is een koppeling naar buiten zijn map")));
+        QCOMPARE(readAll(targetPath), target.startsWith(u'n') ? QByteArray("<unreadable>") : stored);
+    }
+    // A planted temporary file is never written through either: the new
+    // file's name is fresh at every save.
+    QCOMPARE(QDir(QFileInfo(m_file).absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+             writtenThrough ? 2 : 1);
+}
+
+void tst_HighScoreStore::readOnlyStoreLoads_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("readable") << false;
+    QTest::newRow("damaged") << true;
+}
+
 // Root cannot be kept from writing by permissions: the test runs itself again
 // in a private mount namespace in which the config folder is read-only.
 void tst_HighScoreStore::readOnlyStoreLoads()
 {
+    QFETCH(bool, damaged);
+    const QByteArray stored = Header + KeyLine + (damaged ? playedValues().chopped(1) : playedValues());
     if (qEnvironmentVariableIsSet("TG_READ_ONLY_CONFIG")) {
         qputenv("XDG_CONFIG_HOME", qgetenv("TG_READ_ONLY_CONFIG"));
         const QString file = QString::fromLocal8Bit(qgetenv("TG_READ_ONLY_CONFIG")) + QStringLiteral("/Corvane/TwinGlimpse.reg");
         THighScoreForm form;
-        LoadHighScores(form);
-        QCOMPARE(TopTenTable::rows(form), playedRows());
-        QCOMPARE(errorOf([&] { SaveHighScores(form); }), notSaved(file, QStringLiteral("de map of het bestand is alleen-lezen")));
+        HighScoreStore store;
+        if (damaged) {
+            // Not even a backup can be made: the file is left alone.
+            QCOMPARE(errorOf([&] { store.load(form); }),
+                     unreadable(file, Damaged)
+                         + QStringLiteral("\nHet kon niet opzij worden gezet: de map of het bestand is alleen-lezen. "
+                                          "De Top 10 wordt daarom niet bewaard."));
+            QCOMPARE(errorOf([&] { store.save(form); }),
+                     QStringLiteral("De Top 10 is niet bewaard: het bestand %1 kon niet worden gelezen.").arg(file));
+        } else {
+            store.load(form);
+            QCOMPARE(form.table(), playedRows());
+            QCOMPARE(errorOf([&] { store.save(form); }), notSaved(file, QStringLiteral("de map of het bestand is alleen-lezen")));
+        }
         return;
     }
     if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
         QSKIP("No private mount namespace here (unshare -m)");
-    const QByteArray stored = Header + KeyLine + playedValues();
     writeAll(m_file, stored);
 
     QByteArray output;
@@ -357,32 +495,68 @@ void tst_HighScoreStore::readOnlyStoreLoads()
     QCOMPARE(readAll(m_file), stored);
 }
 
+// A disk with no room left: the test runs itself again with the config folder
+// on a small file system of its own, filled up.
+void tst_HighScoreStore::fullDiskSaysSo()
+{
+    if (qEnvironmentVariableIsSet("TG_FULL_CONFIG")) {
+        qputenv("XDG_CONFIG_HOME", qgetenv("TG_FULL_CONFIG"));
+        const QString file = QString::fromLocal8Bit(qgetenv("TG_FULL_CONFIG")) + QStringLiteral("/Corvane/TwinGlimpse.reg");
+        writeAll(file, Header + KeyLine + playedValues());
+        THighScoreForm form;
+        HighScoreStore store;
+        store.load(form);
+        QFile filler(QString::fromLocal8Bit(qgetenv("TG_FULL_CONFIG")) + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        form.setCell(NameColumn, 0, QStringLiteral("Bea"));
+        QCOMPARE(errorOf([&] { store.save(form); }), notSaved(file, QStringLiteral("de schijf is vol")));
+        QCOMPARE(readAll(file), Header + KeyLine + playedValues());
+        return;
+    }
+    if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
+        QSKIP("No private mount namespace here (unshare -m)");
+    QByteArray output;
+    const int exitCode = runAgainThrough({QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                          QStringLiteral("mount -t tmpfs -o size=256k tmpfs \"$1\" || exit 77; exec \"$2\" \"$3\""),
+                                          QStringLiteral("sh"), m_config->path()},
+                                         "TG_FULL_CONFIG", m_config->path(), output);
+    if (exitCode == 77)
+        QSKIP("Cannot mount a small file system here");
+    QVERIFY2(exitCode == 0, output.constData());
+}
+
 // Two copies of the game at different paths run at once; the later exit keeps
 // the rows the earlier one stored.
 void tst_HighScoreStore::keepsTheRowsOfACopyThatSavedMeanwhile()
 {
     THighScoreForm first;
     THighScoreForm second;
-    LoadHighScores(first);
-    LoadHighScores(second);
+    HighScoreStore firstStore;
+    HighScoreStore secondStore;
+    firstStore.load(first);
+    secondStore.load(second);
     FakeDialogs dialogs;
     dialogs.answers << QStringLiteral("Anna") << QStringLiteral("Bert") << QStringLiteral("Cees");
 
     CheckScore(first, QStringLiteral("95"), QStringLiteral("5"));
-    SaveHighScores(first);
+    firstStore.save(first);
     CheckScore(second, QStringLiteral("95"), QStringLiteral("10"));
     CheckScore(second, QStringLiteral("15"), QStringLiteral("1"));
-    SaveHighScores(second);
+    secondStore.save(second);
 
     // Bert's equal score goes below Anna's, which was stored first; Cees's 15
     // no longer makes the best ten.
     THighScoreForm next;
-    LoadHighScores(next);
-    QStringList expected = TopTenTable::defaults();
-    expected.insert(1, QStringLiteral("95|Anna|5"));
-    expected.insert(2, QStringLiteral("95|Bert|10"));
+    HighScoreStore().load(next);
+    Table expected = defaultTable();
+    expected.insert(1, Row{"95", "Anna", "5"});
+    expected.insert(2, Row{"95", "Bert", "10"});
     expected.resize(Ranks);
-    QCOMPARE(TopTenTable::rows(next), expected);
+    QCOMPARE(next.table(), expected);
 }
 
 void tst_HighScoreStore::namesRoundTrip_data()
@@ -399,6 +573,8 @@ void tst_HighScoreStore::namesRoundTrip_data()
     QTest::newRow("null") << QString::fromUtf16(u"a\0b", 3) << QStringLiteral("a");
     QTest::newRow("regedit syntax") << QStringLiteral("\"=dword:00000001\n[HKEY_CURRENT_USER]") << QString();
     QTest::newRow("255 characters") << QString(255, u'ü') << QString();
+    // The grid shows what the name prompt takes, no more.
+    QTest::newRow("longer than the prompt takes") << QString(100000, u'x') << QString(255, u'x');
 }
 
 void tst_HighScoreStore::namesRoundTrip()
@@ -407,14 +583,38 @@ void tst_HighScoreStore::namesRoundTrip()
     QFETCH(QString, loaded);
     {
         THighScoreForm form;
-        LoadHighScores(form);
+        HighScoreStore store;
+        store.load(form);
         form.setCell(NameColumn, Ranks - 1, name);
-        SaveHighScores(form);
+        store.save(form);
     }
     THighScoreForm form;
-    LoadHighScores(form);
+    HighScoreStore().load(form);
     QCOMPARE(form.cell(NameColumn, Ranks - 1), loaded.isNull() ? name : loaded);
     QCOMPARE(form.cell(NameColumn, Ranks - 2), QStringLiteral("..."));
+}
+
+void tst_HighScoreStore::reasons_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only") << EROFS << "de map of het bestand is alleen-lezen";
+    QTest::newRow("no permission") << EACCES << "de map of het bestand is alleen-lezen";
+    QTest::newRow("disk full") << ENOSPC << "de schijf is vol";
+    QTest::newRow("quota") << EDQUOT << "de schijf is vol";
+    QTest::newRow("size limit") << EFBIG << "het bestand wordt te groot";
+    QTest::newRow("file for a folder") << ENOTDIR << "er staat een bestand waar een map hoort";
+    QTest::newRow("folder for the file") << EISDIR << "er staat een map waar het bestand hoort";
+    QTest::newRow("link out of the folder") << ELOOP << "het bestand is een koppeling naar buiten zijn map";
+    QTest::newRow("disk error") << EIO << "de schijf geeft een lees- of schrijffout";
+    QTest::newRow("other") << ENOMEM << "systeemfout 12 (Cannot allocate memory)";
+}
+
+void tst_HighScoreStore::reasons()
+{
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    QCOMPARE(storeErrorReason(error), reason);
 }
 
 QTEST_MAIN(tst_HighScoreStore)

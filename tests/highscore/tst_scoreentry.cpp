@@ -10,12 +10,15 @@
 
 namespace {
 
+using TopTen::Row;
+using TopTen::Table;
+
 // A table with names n1 to n10 and the given points.
-QStringList named(const QList<int> &points)
+Table named(const QList<int> &points)
 {
-    QStringList rows;
+    Table rows;
     for (int row = 0; row < TopTen::Ranks; ++row)
-        rows << QStringLiteral("%1|n%2|%3").arg(points[row]).arg(row + 1).arg(row % 3 + 1);
+        rows << Row{QString::number(points[row]), QStringLiteral("n%1").arg(row + 1), QString::number(row % 3 + 1)};
     return rows;
 }
 
@@ -35,7 +38,7 @@ private Q_SLOTS:
     void cleanup();
     void entersAtItsRank_data();
     void entersAtItsRank();
-    void topTenRowConvertsEveryRow();
+    void rankRuleConvertsEveryRow();
     void badTextChangesNothing_data();
     void badTextChangesNothing();
 
@@ -55,51 +58,51 @@ void tst_ScoreEntry::cleanup()
 
 void tst_ScoreEntry::entersAtItsRank_data()
 {
-    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<Table>("before");
     QTest::addColumn<QString>("points");
     QTest::addColumn<QString>("level");
     QTest::addColumn<std::optional<QString>>("answer");
     QTest::addColumn<QStringList>("prompts");
-    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<Table>("after");
 
-    const QStringList equal = named({100, 90, 90, 80, 70, 60, 50, 40, 30, 20});
+    const Table equal = named({100, 90, 90, 80, 70, 60, 50, 40, 30, 20});
     const std::optional<QString> cancel;
 
-    QTest::newRow("equal to rank 10") << TopTenTable::defaults() << "10" << "3" << std::optional<QString>("x") << QStringList()
-                                      << TopTenTable::defaults();
+    QTest::newRow("equal to rank 10") << TopTen::defaultTable() << "10" << "3" << std::optional<QString>("x") << QStringList()
+                                      << TopTen::defaultTable();
     QTest::newRow("equal to a higher rank")
         << equal << "90" << "4" << std::optional<QString>("Bob") << QStringList{caption(4)}
-        << QStringList{equal[0], equal[1], equal[2], "90|Bob|4", equal[3], equal[4], equal[5], equal[6], equal[7], equal[8]};
+        << Table{equal[0], equal[1], equal[2], Row{"90", "Bob", "4"}, equal[3], equal[4], equal[5], equal[6], equal[7], equal[8]};
     QTest::newRow("above all") << equal << "101" << "12" << std::optional<QString>("Ann") << QStringList{caption(1)}
-                               << QStringList{"101|Ann|12", equal[0], equal[1], equal[2], equal[3], equal[4], equal[5], equal[6], equal[7], equal[8]};
-    QStringList lastReplaced = equal;
-    lastReplaced[9] = QStringLiteral("21|Cy|2");
+                               << Table{Row{"101", "Ann", "12"}, equal[0], equal[1], equal[2], equal[3], equal[4], equal[5], equal[6], equal[7], equal[8]};
+    Table lastReplaced = equal;
+    lastReplaced[9] = Row{"21", "Cy", "2"};
     QTest::newRow("only beats rank 10") << equal << "21" << "2" << std::optional<QString>("Cy") << QStringList{caption(10)}
                                         << lastReplaced;
-    QStringList second = TopTenTable::defaults();
-    second.insert(1, QStringLiteral("95|Dirk|2"));
+    Table second = TopTen::defaultTable();
+    second.insert(1, Row{"95", "Dirk", "2"});
     second.removeLast();
-    QTest::newRow("95 on the default table") << TopTenTable::defaults() << "95" << "2" << std::optional<QString>("Dirk")
+    QTest::newRow("95 on the default table") << TopTen::defaultTable() << "95" << "2" << std::optional<QString>("Dirk")
                                              << QStringList{caption(2)} << second;
-    const QStringList zeros = named({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const Table zeros = named({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     QTest::newRow("0 on a table of zeros") << zeros << "0" << "1" << std::optional<QString>("x") << QStringList() << zeros;
-    QStringList negative = named({5, 4, 3, 2, 1, 0, -1, -2, -3, -4});
-    QStringList zeroEnters = negative;
-    zeroEnters.insert(6, QStringLiteral("0|Eva|1"));
+    Table negative = named({5, 4, 3, 2, 1, 0, -1, -2, -3, -4});
+    Table zeroEnters = negative;
+    zeroEnters.insert(6, Row{"0", "Eva", "1"});
     zeroEnters.removeLast();
     QTest::newRow("0 above negative points") << negative << "0" << "1" << std::optional<QString>("Eva")
                                              << QStringList{caption(7)} << zeroEnters;
 
-    QStringList trimmed = TopTenTable::defaults();
-    trimmed.insert(0, QStringLiteral("500|Fien de Vries|7"));
+    Table trimmed = TopTen::defaultTable();
+    trimmed.insert(0, Row{"500", "Fien de Vries", "7"});
     trimmed.removeLast();
-    QTest::newRow("name trimmed") << TopTenTable::defaults() << "500" << "7" << std::optional<QString>(" \t Fien de Vries \r\n")
+    QTest::newRow("name trimmed") << TopTen::defaultTable() << "500" << "7" << std::optional<QString>(" \t Fien de Vries \r\n")
                                   << QStringList{caption(1)} << trimmed;
-    QStringList unnamed = trimmed;
-    unnamed[0] = QStringLiteral("500||7");
-    QTest::newRow("blanks only") << TopTenTable::defaults() << "500" << "7" << std::optional<QString>("   ") << QStringList{caption(1)}
+    Table unnamed = trimmed;
+    unnamed[0] = Row{"500", "", "7"};
+    QTest::newRow("blanks only") << TopTen::defaultTable() << "500" << "7" << std::optional<QString>("   ") << QStringList{caption(1)}
                                  << unnamed;
-    QTest::newRow("cancelled") << TopTenTable::defaults() << "500" << "7" << cancel << QStringList{caption(1)} << unnamed;
+    QTest::newRow("cancelled") << TopTen::defaultTable() << "500" << "7" << cancel << QStringList{caption(1)} << unnamed;
 
     // The prompt stops at 255 units; an emoji takes two.
     const QString letters(254, u'a');
@@ -116,41 +119,39 @@ void tst_ScoreEntry::entersAtItsRank_data()
         {"longer than the prompt takes", letters + QStringLiteral("bcd"), letters + u'b'},
     };
     for (const auto &name : longNames) {
-        QStringList stored = trimmed;
-        stored[0] = QStringLiteral("500|%1|7").arg(name.kept);
-        QTest::newRow(name.row) << TopTenTable::defaults() << "500" << "7" << std::optional<QString>(name.typed)
+        Table stored = trimmed;
+        stored[0] = Row{"500", name.kept, "7"};
+        QTest::newRow(name.row) << TopTen::defaultTable() << "500" << "7" << std::optional<QString>(name.typed)
                                 << QStringList{caption(1)} << stored;
     }
 }
 
 void tst_ScoreEntry::entersAtItsRank()
 {
-    QFETCH(QStringList, before);
+    QFETCH(Table, before);
     QFETCH(QString, points);
     QFETCH(QString, level);
     QFETCH(std::optional<QString>, answer);
     QFETCH(QStringList, prompts);
-    QFETCH(QStringList, after);
+    QFETCH(Table, after);
 
     THighScoreForm form;
-    TopTenTable::fill(form, before);
+    form.setTable(before);
     if (answer) // none: Cancel
         m_dialogs->answers << *answer;
     CheckScore(form, points, level);
     QCOMPARE(m_dialogs->inputs, prompts);
-    QCOMPARE(TopTenTable::rows(form), after);
+    QCOMPARE(form.table(), after);
 }
 
-void tst_ScoreEntry::topTenRowConvertsEveryRow()
+void tst_ScoreEntry::rankRuleConvertsEveryRow()
 {
-    const QStringList points{QStringLiteral("50"), QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("20"),
-                             QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3"),
-                             QStringLiteral("2"), QStringLiteral("1")};
-    QCOMPARE(TopTenRow(points, 45), 1);
-    QCOMPARE(TopTenRow(points, 1), -1);
-    QStringList broken = points;
-    broken[9] = QStringLiteral("één");
-    QVERIFY_THROWS_EXCEPTION(EConvertError, TopTenRow(broken, 100));
+    const Table table = named({50, 40, 30, 20, 10, 5, 4, 3, 2, 1});
+    QCOMPARE(TopTen::rowFor(table, 45), 1);
+    QCOMPARE(TopTen::rowFor(table, 1), -1);
+    Table broken = table;
+    broken[9].points = QStringLiteral("één");
+    QVERIFY_THROWS_EXCEPTION(EConvertError, TopTen::rowFor(broken, 100));
 }
 
 void tst_ScoreEntry::badTextChangesNothing_data()
@@ -165,13 +166,13 @@ void tst_ScoreEntry::badTextChangesNothing()
 {
     QFETCH(QString, points);
     QFETCH(int, brokenRow);
-    QStringList before = TopTenTable::defaults();
+    Table before = TopTen::defaultTable();
     if (brokenRow >= 0)
-        before[brokenRow] = QStringLiteral("x|...|1");
+        before[brokenRow] = Row{"x", "...", "1"};
     THighScoreForm form;
-    TopTenTable::fill(form, before);
+    form.setTable(before);
     QVERIFY_THROWS_EXCEPTION(EConvertError, CheckScore(form, points, QStringLiteral("1")));
-    QCOMPARE(TopTenTable::rows(form), before);
+    QCOMPARE(form.table(), before);
     QCOMPARE(m_dialogs->inputs, QStringList());
 }
 

@@ -29,11 +29,13 @@ pkg_check "appstreamcli validate finds no error or warning" \
     pkg_no_warnings appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml"
 pkg_check "appstreamcli validate-tree finds no error or warning" \
     pkg_no_warnings appstreamcli validate-tree --no-net "$usr"
-for size in 32x32 48x48 256x256; do
-    pkg_check "icon $size" test -s "$usr/share/icons/hicolor/$size/apps/$id.png"
+for size in 16 24 32 48 64 128 256; do
+    pkg_check "icon ${size}x$size" test -s "$usr/share/icons/hicolor/${size}x$size/apps/$id.png"
 done
 pkg_check "the manual page is compressed" gzip -t "$usr/share/man/man6/twinglimpse.6.gz"
 pkg_check "the manual page renders without warnings" renders_clean "$usr/share/man/man6/twinglimpse.6.gz"
-pkg_check "the licence is the MIT licence" grep -q '^MIT License' "$usr/share/doc/twinglimpse/LICENSE"
+pkg_check "the copyright file is machine-readable" \
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$usr/share/doc/twinglimpse/copyright"
+pkg_check "the changelog is compressed" gzip -t "$usr/share/doc/twinglimpse/changelog.Debian.gz"
 pkg_check "the pictures' credits are installed" test -s "$usr/share/doc/twinglimpse/CREDITS.md"
 pkg_done

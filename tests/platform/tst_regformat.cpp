@@ -10,8 +10,6 @@ using namespace StoreTest;
 
 namespace {
 
-const QString TgKey = QStringLiteral("HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse");
-
 // A readable and exact picture of a document, for comparisons that name what differs.
 QByteArray dump(const std::optional<Document> &document)
 {
@@ -47,7 +45,7 @@ QByteArray dump(const std::optional<Document> &document)
 
 Document oneValue(const Value &value)
 {
-    return {Key{TgKey, {value}}};
+    return {Key{TgKeyPath, {value}}};
 }
 
 } // namespace
@@ -64,7 +62,6 @@ private Q_SLOTS:
     void mergesRepeatedNamesIgnoringCase();
     void rejects_data();
     void rejects();
-    void sortsNamesAsAPersonWould();
 };
 
 void tst_RegFormat::printsRegeditLayout()
@@ -73,7 +70,7 @@ void tst_RegFormat::printsRegeditLayout()
     for (int i = 0; i < 30; ++i)
         blob.append(char(i));
     const Document document{
-        Key{TgKey,
+        Key{TgKeyPath,
             {Value{QString(), QStringLiteral("standaard")},
              Value{QStringLiteral("1.1"), 100},
              Value{QStringLiteral("1.2"), QStringLiteral("Jan \"de\" \\Man")},
@@ -153,7 +150,7 @@ void tst_RegFormat::readsRegeditUtf16File()
         "\"Naam\"=hex(1):41,00,0a,00,00,00\r\n"
         "\"Vier\"=hex(4):01,00,00,80\r\n"
         "\r\n");
-    const Document expected{Key{TgKey,
+    const Document expected{Key{TgKeyPath,
                                 {Value{QStringLiteral("1.1"), 10},
                                  Value{QStringLiteral("1.2"), QStringLiteral("Zoë \U0001F600")},
                                  Value{QStringLiteral("Pad"), Binary{RegExpandSz, QByteArray("%\0A\0\0\0", 6)}},
@@ -173,7 +170,7 @@ void tst_RegFormat::mergesRepeatedNamesIgnoringCase()
                             "\"1.1\"=dword:00000001\n"
                             "[hkey_current_user\\software\\corvane\\twinglimpse]\n"
                             "\"NAAM\"=dword:00000002\n";
-    const Document expected{Key{TgKey,
+    const Document expected{Key{TgKeyPath,
                                 {Value{QStringLiteral("Naam"), 2},
                                  Value{QStringLiteral("1.1"), 1}}}};
     QCOMPARE(dump(parse(file)), dump(expected));
@@ -206,6 +203,9 @@ void tst_RegFormat::rejects_data()
     QTest::newRow("UTF-8 surrogate") << head + "\"a\xed\xa0\x80\"=dword:00000001\n";
     QTest::newRow("odd UTF-16") << QByteArray("\xff\xfeW\0x", 5);
     QTest::newRow("stray line") << head + "hello\n";
+    // Every whole file ends with a line end.
+    QTest::newRow("cut inside the last value") << head + "\"10.3\"=dword:0000000";
+    QTest::newRow("last line without its end") << head + "\"a\"=\"x\"";
 }
 
 // A file that is not understood completely is not read at all, so that it is
@@ -214,25 +214,6 @@ void tst_RegFormat::rejects()
 {
     QFETCH(QByteArray, file);
     QCOMPARE(dump(parse(file)), QByteArray("<no document>"));
-}
-
-void tst_RegFormat::sortsNamesAsAPersonWould()
-{
-    Document document{
-        Key{QStringLiteral("HKEY_CURRENT_USER\\Software\\b"), {}},
-        Key{QStringLiteral("HKEY_CURRENT_USER\\Software\\A\\z"), {}},
-        Key{QStringLiteral("HKEY_CURRENT_USER\\Software\\a b"), {}},
-        Key{QStringLiteral("HKEY_CURRENT_USER\\Software\\A"),
-            {Value{QStringLiteral("10.1"), 0}, Value{QStringLiteral("2.1"), 0},
-             Value{QStringLiteral("b"), 0}, Value{QString(), 0},
-             Value{QStringLiteral("1.2"), 0}, Value{QStringLiteral("A"), 0}}},
-    };
-    QCOMPARE(dump(sorted(document)),
-             QByteArray("[HKEY_CURRENT_USER\\u005cSoftware\\u005cA]\n"
-                        "=dword:0\n1.2=dword:0\n2.1=dword:0\n10.1=dword:0\nA=dword:0\nb=dword:0\n"
-                        "[HKEY_CURRENT_USER\\u005cSoftware\\u005cA\\u005cz]\n"
-                        "[HKEY_CURRENT_USER\\u005cSoftware\\u005ca b]\n"
-                        "[HKEY_CURRENT_USER\\u005cSoftware\\u005cb]\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_RegFormat)

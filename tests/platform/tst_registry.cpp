@@ -8,25 +8,21 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
-#ifdef Q_OS_UNIX
 #include <unistd.h>
-#endif
 
 using Platform::Registry;
 using namespace StoreTest;
 
 namespace {
 
-const QString TgKey = QStringLiteral("\\Software\\Corvane\\TwinGlimpse");
-const QByteArray Header = "Windows Registry Editor Version 5.00\n\n";
 // A store with one value, for the writes that must leave it as it is.
-const QByteArray OneValue = Header + "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n\"1.1\"=dword:00000064\n\n";
+const QByteArray OneValue = Header + KeyLine + "\"1.1\"=dword:00000064\n\n";
 
 } // namespace
 
@@ -35,7 +31,6 @@ class tst_Registry : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
     void followsTheConfigFolder();
@@ -46,20 +41,17 @@ private Q_SLOTS:
     void writesNeedAnOpenKey();
     void failedStoreRaisesAtCloseForTheFirstValue();
     void readOnlyFileIsNotReplaced();
-    void leftLocksDoNotHoldUpTheStore_data();
-    void leftLocksDoNotHoldUpTheStore();
+    void unusableFilesAreTold_data();
+    void unusableFilesAreTold();
+    void setAsideNeverReplaces();
+    void whatLiesAtTheLockNeverBlocks_data();
+    void whatLiesAtTheLockNeverBlocks();
+    void waitsForALiveLock();
 
 private:
     std::unique_ptr<QTemporaryDir> m_config;
     QString m_file;
 };
-
-void tst_Registry::initTestCase()
-{
-#ifdef Q_OS_WIN
-    QSKIP("On Windows the accessor is the registry itself, not the export file tested here");
-#endif
-}
 
 void tst_Registry::init()
 {
@@ -91,7 +83,7 @@ void tst_Registry::namesIgnoreLetterCase()
         registry.CloseKey();
     }
     QCOMPARE(readAll(m_file),
-             Header + "[HKEY_CURRENT_USER\\SOFTWARE\\corvane\\TwinGlimpse]\n\"Naam\"=\"Zoë\"\n\"Punten\"=dword:00000008\n\n");
+             Header + "[HKEY_CURRENT_USER\\SOFTWARE\\corvane\\TwinGlimpse]\n\"Punten\"=dword:00000008\n\"Naam\"=\"Zoë\"\n\n");
 }
 
 void tst_Registry::keysAreCreatedOnlyWhenAllowed()
@@ -169,9 +161,6 @@ void tst_Registry::writesNeedAnOpenKey()
 // only when it is complete.
 void tst_Registry::failedStoreRaisesAtCloseForTheFirstValue()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("Needs a file size limit");
-#else
     writeAll(m_file, OneValue);
     Registry registry;
     QVERIFY(registry.OpenKey(TgKey, false));
@@ -185,15 +174,11 @@ void tst_Registry::failedStoreRaisesAtCloseForTheFirstValue()
     QCOMPARE(readAll(m_file), OneValue);
     QCOMPARE(QDir(m_config->filePath(QStringLiteral("Corvane"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("TwinGlimpse.reg")});
-#endif
 }
 
 // Root may write any file: as root the test runs itself again as nobody.
 void tst_Registry::readOnlyFileIsNotReplaced()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("Needs file modes");
-#else
     const bool child = qEnvironmentVariableIsSet("TG_READ_ONLY_FILE_CONFIG");
     if (child || ::getuid() != 0) {
         if (child) {
@@ -228,68 +213,119 @@ void tst_Registry::readOnlyFileIsNotReplaced()
                  == 0,
              output.constData());
     QCOMPARE(readAll(m_file), OneValue);
-#endif
 }
 
-void tst_Registry::leftLocksDoNotHoldUpTheStore_data()
+void tst_Registry::unusableFilesAreTold_data()
 {
-    QTest::addColumn<QString>("left"); // what lies at the lock's place
-    QTest::addColumn<bool>("stores");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<Registry::Damage>("damage");
 
-    QTest::newRow("empty lock file") << "empty" << true;
-    QTest::newRow("empty lock and helper lock") << "empty+rmlock" << true;
-    QTest::newRow("empty folder") << "folder" << true;
-    QTest::newRow("folder with a file") << "full folder" << false;
-    QTest::newRow("lock of a live owner") << "live" << false;
+    QTest::newRow("whole") << OneValue << Registry::Damage::None;
+    QTest::newRow("empty") << QByteArray() << Registry::Damage::Malformed;
+    QTest::newRow("header only") << Header << Registry::Damage::Malformed;
+    QTest::newRow("cut inside the last value") << OneValue.chopped(4) << Registry::Damage::Malformed;
+    QTest::newRow("just over 1 MiB") << OneValue + QByteArray(Registry::MaxFileSize - OneValue.size() + 1, '\n')
+                                     << Registry::Damage::TooLarge;
 }
 
-// A save killed while it held the lock leaves it behind, sometimes empty.
-void tst_Registry::leftLocksDoNotHoldUpTheStore()
+void tst_Registry::unusableFilesAreTold()
 {
-    QFETCH(QString, left);
-    QFETCH(bool, stores);
+    QFETCH(QByteArray, stored);
+    QFETCH(Registry::Damage, damage);
+    writeAll(m_file, stored);
+    Registry registry;
+    QCOMPARE(registry.OpenKey(TgKey, false), damage == Registry::Damage::None);
+    QCOMPARE(registry.damage(), damage);
+    // Neither opened nor created over.
+    QCOMPARE(registry.OpenKey(TgKey, true), damage == Registry::Damage::None);
+    registry.CloseKey();
+    QCOMPARE(readAll(m_file), stored);
+}
+
+// Backups are numbered on; the store goes on empty.
+void tst_Registry::setAsideNeverReplaces()
+{
+    writeAll(m_file + QStringLiteral(".damaged"), "first");
+    writeAll(m_file, "second");
+    Registry registry;
+    QVERIFY(!registry.OpenKey(TgKey, false));
+    int error = -1;
+    QCOMPARE(registry.setAside(&error), m_file + QStringLiteral(".damaged-2"));
+    QCOMPARE(readAll(m_file + QStringLiteral(".damaged")), QByteArray("first"));
+    QCOMPARE(readAll(m_file + QStringLiteral(".damaged-2")), QByteArray("second"));
+    QCOMPARE(registry.damage(), Registry::Damage::None);
+    QVERIFY(registry.OpenKey(TgKey, true));
+    registry.WriteInteger(QStringLiteral("1.1"), 100);
+    registry.CloseKey();
+    QCOMPARE(readAll(m_file), OneValue);
+
+    // Only while it is still the file that was read.
+    writeAll(m_file, "third");
+    Registry later;
+    QVERIFY(!later.OpenKey(TgKey, false));
+    writeAll(m_file, "fourth");
+    QCOMPARE(later.setAside(&error), QString());
+    QCOMPARE(error, ESTALE);
+    QCOMPARE(readAll(m_file), QByteArray("fourth"));
+}
+
+void tst_Registry::whatLiesAtTheLockNeverBlocks_data()
+{
+    QTest::addColumn<int>("planted"); // a Planted, or -1: an empty lock file of a killed save
+    QTest::newRow("empty lock file") << -1;
+    QTest::newRow("FIFO") << int(Planted::Fifo);
+    QTest::newRow("folder with a file") << int(Planted::FullFolder);
+    QTest::newRow("dangling link") << int(Planted::DanglingLink);
+    QTest::newRow("link to a folder") << int(Planted::LinkToFolder);
+    QTest::newRow("link loop") << int(Planted::LinkLoop);
+}
+
+// Whatever a killed save or anyone else left at the lock's name: the save
+// neither hangs nor fails, and nothing is written through a link.
+void tst_Registry::whatLiesAtTheLockNeverBlocks()
+{
+    QFETCH(int, planted);
     writeAll(m_file, OneValue);
     const QString lock = Registry::lockFileName();
     QCOMPARE(lock, m_file + QStringLiteral(".lock"));
-    QLockFile owner(lock);
-    // Old enough to be stale, too young for QLockFile's own 30 s.
-    const QDateTime lately = QDateTime::currentDateTime().addSecs(-5);
-    if (left.startsWith(u"empty")) {
+    if (planted < 0)
         writeAll(lock, QByteArray());
-        if (left.endsWith(u"rmlock")) {
-            writeAll(lock + QStringLiteral(".rmlock"), QByteArray());
-            for (const QString &path : {lock, lock + QStringLiteral(".rmlock")}) {
-                QFile file(path);
-                QVERIFY(file.open(QIODevice::ReadWrite));
-                QVERIFY(file.setFileTime(lately, QFileDevice::FileModificationTime));
-            }
-        }
-    } else if (left.endsWith(u"folder")) {
-        QVERIFY(QDir().mkpath(lock));
-        if (left.startsWith(u"full"))
-            writeAll(lock + QStringLiteral("/x"), "x");
-    } else {
-        QVERIFY(owner.tryLock(0));
-    }
+    else
+        plant(Planted(planted), lock);
 
     QElapsedTimer timer;
     timer.start();
     Registry registry;
     QVERIFY(registry.OpenKey(TgKey, false));
     registry.WriteInteger(QStringLiteral("1.1"), 5);
-    const QString error = errorOf<ERegistryException>([&] { registry.CloseKey(); });
-    // Generous for a slow build: a stale lock used to hold a save up for 30 s
-    // and a folder for ever.
+    QCOMPARE(errorOf<ERegistryException>([&] { registry.CloseKey(); }), QStringLiteral("<no error>"));
+    // Generous for a slow build: a FIFO used to hang the save for good.
     QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
-    if (stores) {
-        QCOMPARE(error, QStringLiteral("<no error>"));
-        QVERIFY(readAll(m_file).contains("\"1.1\"=dword:00000005"));
-        QVERIFY(!QFileInfo::exists(lock));
-    } else {
-        QCOMPARE(error, QStringLiteral("Failed to set data for '1.1'"));
-        QCOMPARE(registry.storeError(), EBUSY);
-        QCOMPARE(readAll(m_file), OneValue);
-    }
+    QVERIFY(readAll(m_file).contains("\"1.1\"=dword:00000005"));
+    QVERIFY(!QFileInfo(lock).exists() && !QFileInfo(lock).isSymLink());
+    if (planted == int(Planted::FullFolder))
+        QVERIFY(QFile::exists(lock + QStringLiteral(".damaged/kept")));
+}
+
+// Another copy whose save takes long holds the lock: this one waits for it
+// instead of giving up and losing its rows.
+void tst_Registry::waitsForALiveLock()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty())
+        QSKIP("No flock(1) here");
+    writeAll(m_file, OneValue);
+    QProcess holder;
+    holder.setProcessChannelMode(QProcess::ForwardedChannels);
+    holder.start(QStringLiteral("flock"), {Registry::lockFileName(), QStringLiteral("sh"), QStringLiteral("-c"),
+                                           QStringLiteral("echo > \"$0.held\"; sleep 3"), m_file});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_file + QStringLiteral(".held")), 10000);
+
+    Registry registry;
+    QVERIFY(registry.OpenKey(TgKey, false));
+    registry.WriteInteger(QStringLiteral("1.1"), 5);
+    QCOMPARE(errorOf<ERegistryException>([&] { registry.CloseKey(); }), QStringLiteral("<no error>"));
+    QVERIFY(readAll(m_file).contains("\"1.1\"=dword:00000005"));
+    QVERIFY(holder.waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(tst_Registry)

@@ -44,19 +44,23 @@ void tst_Timer::sameIntervalDoesNotRestart()
 
 void tst_Timer::newIntervalRestartsCount()
 {
-    // Alternating writes of different values keep restarting the count.
+    // Alternating writes of different values keep restarting the count. The
+    // writes come 30 times as often as the interval, so a busy machine may
+    // hold one back for a second without a tick slipping through; the count
+    // is watched for more than two intervals, which a timer that is not
+    // restarted would tick in.
     Platform::Timer timer;
-    timer.setInterval(300);
+    timer.setInterval(1000);
     timer.setEnabled(true);
     QSignalSpy ticks(&timer, &Platform::Timer::timeout);
     QTimer rewriter;
-    int value = 300;
+    int value = 1000;
     QObject::connect(&rewriter, &QTimer::timeout, &timer, [&] {
-        value = value == 300 ? 301 : 300;
+        value = value == 1000 ? 1001 : 1000;
         timer.setInterval(value);
     });
     rewriter.start(30);
-    QTest::qWait(900);
+    QTest::qWait(2500);
     QCOMPARE(ticks.count(), 0);
     rewriter.stop();
     QVERIFY(ticks.wait(5000));

@@ -15,7 +15,13 @@ class FakeDialogs : public Platform::DialogProvider
 {
 public:
     FakeDialogs() { Platform::setDialogProvider(this); }
-    ~FakeDialogs() override { Platform::setDialogProvider(nullptr); }
+    // Only its own seam: a fixture that failed half-way may leave one behind
+    // that goes after the next one is installed.
+    ~FakeDialogs() override
+    {
+        if (&Platform::dialogs() == this)
+            Platform::setDialogProvider(nullptr);
+    }
     FakeDialogs(const FakeDialogs &) = delete;
     FakeDialogs &operator=(const FakeDialogs &) = delete;
 
@@ -39,6 +45,12 @@ public:
         return 0;
     }
 
+    QString chooseFolder(const QString &caption, const QString &start) override
+    {
+        folderCaptions << caption + u'|' + start;
+        return folders.isEmpty() ? QString() : folders.takeFirst();
+    }
+
     // Every box with a text, for tests that expect none.
     QStringList shown() const { return messages + errors; }
 
@@ -47,6 +59,8 @@ public:
     QStringList answers;
     QStringList errors;
     QStringList modalShown;
+    QStringList folders;        // the folder chooser's next answers; none: cancelled
+    QStringList folderCaptions; // "caption|start folder"
     std::function<void(const QString &)> onInformation;
     std::function<void()> onInputBox;
 };

@@ -13,13 +13,46 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
-#endif
+#include <sys/stat.h>
 
 // Helpers shared by the tests of the Top 10 file, its accessor and its load and save.
 namespace StoreTest {
+
+// The file's first line and the blank line after it, as the store writes them.
+inline const QByteArray Header = "Windows Registry Editor Version 5.00\n\n";
+// The Top 10's key: as a registry path, and as its line in the file.
+inline const QString TgKey = QStringLiteral("\\Software\\Corvane\\TwinGlimpse");
+inline const QString TgKeyPath = QStringLiteral("HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse");
+inline const QByteArray KeyLine = "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n";
+
+// What a home can hold at a file's name instead of the file.
+enum class Planted { Fifo, FullFolder, DanglingLink, LinkToFolder, LinkLoop };
+
+inline void plant(Planted what, const QString &path)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QByteArray name = QFile::encodeName(path);
+    switch (what) {
+    case Planted::Fifo:
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        break;
+    case Planted::FullFolder:
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(QFile(path + QStringLiteral("/kept")).open(QIODevice::WriteOnly));
+        break;
+    case Planted::DanglingLink:
+        QVERIFY(QFile::link(QStringLiteral("/nonexistent/twinglimpse"), path));
+        break;
+    case Planted::LinkToFolder:
+        QVERIFY(QFile::link(QFileInfo(path).absolutePath(), path));
+        break;
+    case Planted::LinkLoop:
+        QVERIFY(QFile::link(path, path));
+        break;
+    }
+}
 
 inline QByteArray readAll(const QString &path)
 {
@@ -61,7 +94,6 @@ inline QString useConfigFolder(const QTemporaryDir &folder)
     return folder.filePath(QStringLiteral("Corvane/TwinGlimpse.reg"));
 }
 
-#ifdef Q_OS_UNIX
 // Runs f with writes limited to limit bytes per file: running out of room is
 // the one write failure that root cannot get past.
 template<typename F>
@@ -77,7 +109,6 @@ void withFileSizeLimit(rlim_t limit, F f)
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 }
-#endif
 
 // Runs the current test function again in a child process started through
 // wrapper (its program and arguments), with variable set to value so that the
@@ -89,8 +120,11 @@ inline int runAgainThrough(const QStringList &wrapper, const char *variable, con
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(variable), value);
     child.setProcessEnvironment(environment);
-    child.start(wrapper.first(), wrapper.mid(1) + QStringList{QCoreApplication::applicationFilePath(),
-                                                              QString::fromLatin1(QTest::currentTestFunction())});
+    // The same row of a table only.
+    QString function = QString::fromLatin1(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        function += u':' + QString::fromUtf8(QTest::currentDataTag());
+    child.start(wrapper.first(), wrapper.mid(1) + QStringList{QCoreApplication::applicationFilePath(), function});
     const bool finished = child.waitForFinished(60000);
     output = child.readAll();
     return finished && child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;

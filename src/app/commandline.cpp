@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#include "app/commandline.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstring>
+
+namespace {
+
+const char *const TextOptions[] = {"-h", "--help", "-?", "--help-all", "-v", "--version"};
+
+} // namespace
+
+bool CommandLine::asksForText(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char *option : TextOptions) {
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+CommandLine CommandLine::parse(const QCoreApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QCoreApplication::translate("CommandLine", "Pairs (concentration) card game with photographs."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption photos(
+        QStringLiteral("photos"),
+        QCoreApplication::translate("CommandLine", "Play with the photos in <folder> and its sub-folders; kept for the next start."),
+        QCoreApplication::translate("CommandLine", "folder"));
+    parser.addOption(photos);
+    parser.process(app);
+    CommandLine result;
+    if (parser.isSet(photos))
+        result.photos = parser.values(photos);
+    return result;
+}
