@@ -78,6 +78,104 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
         <source>De Top 10 is niet bewaard in %1: %2.</source>
         <translation>Die Top 10 wurde nicht in %1 gespeichert: %2.</translation>
     </message>
+    <message>
+        <source>het bestand is te groot voor een Top 10</source>
+        <translation>die Datei ist zu groß für eine Top 10</translation>
+    </message>
+    <message>
+        <source>er staat geen gewoon bestand</source>
+        <translation>dort liegt keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>het bestand is beschadigd of onvolledig</source>
+        <translation>die Datei ist beschädigt oder unvollständig</translation>
+    </message>
+    <message>
+        <source>er staat een map waar het bestand hoort</source>
+        <translation>wo die Datei hingehört, liegt ein Ordner</translation>
+    </message>
+    <message>
+        <source>het bestand is een koppeling naar buiten zijn map</source>
+        <translation>die Datei ist ein Link, der aus ihrem Ordner hinausführt</translation>
+    </message>
+    <message>
+        <source>de schijf geeft een lees- of schrijffout</source>
+        <translation>der Datenträger meldet einen Lese- oder Schreibfehler</translation>
+    </message>
+    <message>
+        <source>systeemfout %1 (%2)</source>
+        <translation>Systemfehler %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Het oude bestand is bewaard als %1.</source>
+        <translation>Die alte Datei wurde als %1 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Het kon niet opzij worden gezet: %1. De Top 10 wordt daarom niet bewaard.</source>
+        <translation>Die Datei konnte nicht beiseitegelegt werden: %1. Die Top 10 wird deshalb nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>De Top 10 in %1 kon niet worden gelezen: %2.</source>
+        <translation>Die Top 10 in %1 konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>De Top 10 is bewaard in %1. Het bestand dat daar stond kon niet worden gelezen (%2) en is bewaard als %3.</source>
+        <translation>Die Top 10 wurde in %1 gespeichert. Die Datei, die dort lag, konnte nicht gelesen werden (%2) und wurde als %3 aufbewahrt.</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoChoice</name>
+    <message>
+        <source>Kies een map met foto&apos;s</source>
+        <translation>Wähle einen Ordner mit Fotos</translation>
+    </message>
+    <message>
+        <source>Foto&apos;s laden…</source>
+        <translation>Fotos werden geladen…</translation>
+    </message>
+    <message>
+        <source>De foto&apos;s uit %1 worden klaargemaakt…</source>
+        <translation>Die Fotos aus %1 werden vorbereitet…</translation>
+    </message>
+    <message>
+        <source>Het spel gebruikt de ingebouwde foto&apos;s.</source>
+        <translation>Das Spiel verwendet die eingebauten Fotos.</translation>
+    </message>
+</context>
+<context>
+    <name>Photos</name>
+    <message>
+        <source>%1 is niet (meer) te vinden.</source>
+        <translation>%1 ist nicht (mehr) zu finden.</translation>
+    </message>
+    <message>
+        <source>%1 kan niet gelezen worden.</source>
+        <translation>%1 kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>te groot</source>
+        <translation>zu groß</translation>
+    </message>
+    <message>
+        <source>afgebroken</source>
+        <translation>abgeschnitten</translation>
+    </message>
+    <message>
+        <source>te klein</source>
+        <translation>zu klein</translation>
+    </message>
+    <message>
+        <source>onleesbaar</source>
+        <translation>unlesbar</translation>
+    </message>
+    <message>
+        <source>%1 bestanden uit %2</source>
+        <translation>%1 Dateien aus %2</translation>
+    </message>
+    <message>
+        <source>%1 heeft te weinig bruikbare foto&apos;s: %2, en er zijn er %3 nodig.</source>
+        <translation>%1 hat zu wenige brauchbare Fotos: %2, und es werden %3 gebraucht.</translation>
+    </message>
 </context>
 <context>
     <name>Platform</name>
@@ -264,6 +362,18 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
     <message>
         <source>%1, %2 punten, niveau %3</source>
         <translation>%1, %2 Punkte, Level %3</translation>
+    </message>
+    <message>
+        <source>Foto&apos;s uit een &amp;map…</source>
+        <translation>Fotos aus einem &amp;Ordner…</translation>
+    </message>
+    <message>
+        <source>Ingebouwde &amp;foto&apos;s</source>
+        <translation>&amp;Eingebaute Fotos</translation>
+    </message>
+    <message>
+        <source>open, %1</source>
+        <translation>offen, %1</translation>
     </message>
 </context>
 <context>

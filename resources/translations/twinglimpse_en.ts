@@ -78,6 +78,104 @@ This software is provided as is, without warranty of any kind.</translation>
         <source>De Top 10 is niet bewaard in %1: %2.</source>
         <translation>The Top 10 has not been saved in %1: %2.</translation>
     </message>
+    <message>
+        <source>het bestand is te groot voor een Top 10</source>
+        <translation>the file is too large for a Top 10</translation>
+    </message>
+    <message>
+        <source>er staat geen gewoon bestand</source>
+        <translation>what stands there is not an ordinary file</translation>
+    </message>
+    <message>
+        <source>het bestand is beschadigd of onvolledig</source>
+        <translation>the file is damaged or incomplete</translation>
+    </message>
+    <message>
+        <source>er staat een map waar het bestand hoort</source>
+        <translation>a folder stands where the file belongs</translation>
+    </message>
+    <message>
+        <source>het bestand is een koppeling naar buiten zijn map</source>
+        <translation>the file is a link to outside its folder</translation>
+    </message>
+    <message>
+        <source>de schijf geeft een lees- of schrijffout</source>
+        <translation>the disk reports a read or write error</translation>
+    </message>
+    <message>
+        <source>systeemfout %1 (%2)</source>
+        <translation>system error %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Het oude bestand is bewaard als %1.</source>
+        <translation>The old file has been kept as %1.</translation>
+    </message>
+    <message>
+        <source>Het kon niet opzij worden gezet: %1. De Top 10 wordt daarom niet bewaard.</source>
+        <translation>The file could not be set aside: %1. The Top 10 will therefore not be saved.</translation>
+    </message>
+    <message>
+        <source>De Top 10 in %1 kon niet worden gelezen: %2.</source>
+        <translation>The Top 10 in %1 could not be read: %2.</translation>
+    </message>
+    <message>
+        <source>De Top 10 is bewaard in %1. Het bestand dat daar stond kon niet worden gelezen (%2) en is bewaard als %3.</source>
+        <translation>The Top 10 has been saved in %1. The file that stood there could not be read (%2) and has been kept as %3.</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoChoice</name>
+    <message>
+        <source>Kies een map met foto&apos;s</source>
+        <translation>Choose a folder of photos</translation>
+    </message>
+    <message>
+        <source>Foto&apos;s laden…</source>
+        <translation>Loading photos…</translation>
+    </message>
+    <message>
+        <source>De foto&apos;s uit %1 worden klaargemaakt…</source>
+        <translation>Preparing the photos from %1…</translation>
+    </message>
+    <message>
+        <source>Het spel gebruikt de ingebouwde foto&apos;s.</source>
+        <translation>The game uses its built-in photos.</translation>
+    </message>
+</context>
+<context>
+    <name>Photos</name>
+    <message>
+        <source>%1 is niet (meer) te vinden.</source>
+        <translation>%1 cannot be found (any more).</translation>
+    </message>
+    <message>
+        <source>%1 kan niet gelezen worden.</source>
+        <translation>%1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>te groot</source>
+        <translation>too large</translation>
+    </message>
+    <message>
+        <source>afgebroken</source>
+        <translation>cut off</translation>
+    </message>
+    <message>
+        <source>te klein</source>
+        <translation>too small</translation>
+    </message>
+    <message>
+        <source>onleesbaar</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>%1 bestanden uit %2</source>
+        <translation>%1 files from %2</translation>
+    </message>
+    <message>
+        <source>%1 heeft te weinig bruikbare foto&apos;s: %2, en er zijn er %3 nodig.</source>
+        <translation>%1 has too few usable photos: %2, and %3 are needed.</translation>
+    </message>
 </context>
 <context>
     <name>Platform</name>
@@ -264,6 +362,18 @@ This software is provided as is, without warranty of any kind.</translation>
     <message>
         <source>%1, %2 punten, niveau %3</source>
         <translation>%1, %2 points, level %3</translation>
+    </message>
+    <message>
+        <source>Foto&apos;s uit een &amp;map…</source>
+        <translation>Photos from a &amp;folder…</translation>
+    </message>
+    <message>
+        <source>Ingebouwde &amp;foto&apos;s</source>
+        <translation>&amp;Built-in photos</translation>
+    </message>
+    <message>
+        <source>open, %1</source>
+        <translation>face up, %1</translation>
     </message>
 </context>
 <context>

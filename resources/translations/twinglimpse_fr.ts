@@ -78,6 +78,104 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
         <source>De Top 10 is niet bewaard in %1: %2.</source>
         <translation>Le Top 10 n&apos;a pas été enregistré dans %1&#xa0;: %2.</translation>
     </message>
+    <message>
+        <source>het bestand is te groot voor een Top 10</source>
+        <translation>le fichier est trop volumineux pour un Top 10</translation>
+    </message>
+    <message>
+        <source>er staat geen gewoon bestand</source>
+        <translation>ce n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>het bestand is beschadigd of onvolledig</source>
+        <translation>le fichier est endommagé ou incomplet</translation>
+    </message>
+    <message>
+        <source>er staat een map waar het bestand hoort</source>
+        <translation>un dossier se trouve à la place du fichier</translation>
+    </message>
+    <message>
+        <source>het bestand is een koppeling naar buiten zijn map</source>
+        <translation>le fichier est un lien vers l&apos;extérieur de son dossier</translation>
+    </message>
+    <message>
+        <source>de schijf geeft een lees- of schrijffout</source>
+        <translation>le disque signale une erreur de lecture ou d&apos;écriture</translation>
+    </message>
+    <message>
+        <source>systeemfout %1 (%2)</source>
+        <translation>erreur système %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Het oude bestand is bewaard als %1.</source>
+        <translation>L&apos;ancien fichier a été conservé sous le nom %1.</translation>
+    </message>
+    <message>
+        <source>Het kon niet opzij worden gezet: %1. De Top 10 wordt daarom niet bewaard.</source>
+        <translation>Le fichier n&apos;a pas pu être mis de côté&#xa0;: %1. Le Top 10 ne sera donc pas enregistré.</translation>
+    </message>
+    <message>
+        <source>De Top 10 in %1 kon niet worden gelezen: %2.</source>
+        <translation>Le Top 10 dans %1 n&apos;a pas pu être lu&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>De Top 10 is bewaard in %1. Het bestand dat daar stond kon niet worden gelezen (%2) en is bewaard als %3.</source>
+        <translation>Le Top 10 a été enregistré dans %1. Le fichier qui s&apos;y trouvait n&apos;a pas pu être lu (%2) et a été conservé sous le nom %3.</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoChoice</name>
+    <message>
+        <source>Kies een map met foto&apos;s</source>
+        <translation>Choisissez un dossier de photos</translation>
+    </message>
+    <message>
+        <source>Foto&apos;s laden…</source>
+        <translation>Chargement des photos…</translation>
+    </message>
+    <message>
+        <source>De foto&apos;s uit %1 worden klaargemaakt…</source>
+        <translation>Préparation des photos de %1…</translation>
+    </message>
+    <message>
+        <source>Het spel gebruikt de ingebouwde foto&apos;s.</source>
+        <translation>Le jeu utilise les photos intégrées.</translation>
+    </message>
+</context>
+<context>
+    <name>Photos</name>
+    <message>
+        <source>%1 is niet (meer) te vinden.</source>
+        <translation>%1 est introuvable.</translation>
+    </message>
+    <message>
+        <source>%1 kan niet gelezen worden.</source>
+        <translation>Impossible de lire %1.</translation>
+    </message>
+    <message>
+        <source>te groot</source>
+        <translation>trop volumineux</translation>
+    </message>
+    <message>
+        <source>afgebroken</source>
+        <translation>tronqué</translation>
+    </message>
+    <message>
+        <source>te klein</source>
+        <translation>trop petit</translation>
+    </message>
+    <message>
+        <source>onleesbaar</source>
+        <translation>illisible</translation>
+    </message>
+    <message>
+        <source>%1 bestanden uit %2</source>
+        <translation>%1 fichiers de %2</translation>
+    </message>
+    <message>
+        <source>%1 heeft te weinig bruikbare foto&apos;s: %2, en er zijn er %3 nodig.</source>
+        <translation>%1 contient trop peu de photos utilisables&#xa0;: %2, alors qu&apos;il en faut %3.</translation>
+    </message>
 </context>
 <context>
     <name>Platform</name>
@@ -264,6 +362,18 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
     <message>
         <source>%1, %2 punten, niveau %3</source>
         <translation>%1, %2 points, niveau %3</translation>
+    </message>
+    <message>
+        <source>Foto&apos;s uit een &amp;map…</source>
+        <translation>Photos d&apos;un &amp;dossier…</translation>
+    </message>
+    <message>
+        <source>Ingebouwde &amp;foto&apos;s</source>
+        <translation>Photos &amp;intégrées</translation>
+    </message>
+    <message>
+        <source>open, %1</source>
+        <translation>face visible, %1</translation>
     </message>
 </context>
 <context>
