@@ -14,26 +14,28 @@ language=${2:-}
 e2e_init "$1"
 
 # What each language shows. The access keys open the game menu, the new-game
-# menu, the Expert level and the About box, and close the Top 10 window.
+# menu, the Expert level and the About box, and close the Top 10 window. The
+# game-over message is spaced out letter by letter on the screen; a screen
+# reader hears its words.
 case $language in
 C | nl)
     keys=(s n e i s) menus=(Spel Info) game=("Nieuw spel" "Top 10" Einde)
     levels=(Oefenen Beginner Gevorderde Expert)
-    over="G a m e   o v e r !" total="Totaal : " place="Je komt op plaats 1 in de Top 10"
+    over="Game over!" total="Totaal : " place="Je komt op plaats 1 in de Top 10"
     prompt="Geef je voornaam" top=(Sluiten Punten Naam Niveau) about=About
     author="This software is made by"
     download="Click here to download the latest version of Twin Glimpse." ;;
 en)
     keys=(g n e a c) menus=(Game About) game=("New game" "Top 10" Quit)
     levels=(Practice Beginner Advanced Expert)
-    over="G a m e   o v e r !" total="Total : " place="You take place 1 in the Top 10"
+    over="Game over!" total="Total : " place="You take place 1 in the Top 10"
     prompt="Enter your first name" top=(Close Points Name Level) about=About
     author="This software is made by"
     download="Click here to download the latest version of Twin Glimpse." ;;
 de)
     keys=(s n e i s) menus=(Spiel Info) game=("Neues Spiel" "Top 10" Beenden)
     levels=(Training Anfänger Fortgeschritten Experte)
-    over="S p i e l   v o r b e i !" total="Gesamt : " place="Du kommst auf Platz 1 der Top 10"
+    over="Spiel vorbei!" total="Gesamt : " place="Du kommst auf Platz 1 der Top 10"
     prompt="Gib deinen Vornamen ein" top=(Schließen Punkte Name Level) about=Über
     author="Diese Software stammt von"
     download="Hier klicken, um die neueste Version von Twin Glimpse herunterzuladen." ;;
@@ -41,7 +43,7 @@ fr)
     keys=(j n e p f) menus=(Jeu "À propos") game=("Nouvelle partie" "Top 10" Quitter)
     levels=(Entraînement Débutant Confirmé Expert)
     # French puts a no-break space before a colon.
-    over="P a r t i e   t e r m i n é e !" total="Total$(printf '\302\240'): " place="Vous entrez dans le Top 10 à la place 1"
+    over="Partie terminée!" total="Total$(printf '\302\240'): " place="Vous entrez dans le Top 10 à la place 1"
     prompt="Entrez votre prénom" top=(Fermer Points Nom Niveau) about="À propos"
     author="Ce logiciel a été créé par"
     download="Cliquez ici pour télécharger la dernière version de Twin Glimpse." ;;
@@ -95,7 +97,7 @@ e2e_check "so do the levels" e2e_wait_for 10 hears "${levels[@]/#/menu item: }"
 shot level-menu
 xdotool key "${keys[2]}"
 
-e2e_check "the game-over message" e2e_wait_for 60 hears_text "$over"
+e2e_check "the game-over message" e2e_wait_for 60 hears "label: $over"
 e2e_check "... with Qt's OK button" hears "push button: OK"
 shot game-over
 xdotool key Return
