@@ -131,7 +131,7 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
     </message>
     <message>
         <source>Foto&apos;s laden…</source>
-        <translation>Fotos werden geladen…</translation>
+        <translation>Lade Fotos…</translation>
     </message>
     <message>
         <source>De foto&apos;s uit %1 worden klaargemaakt…</source>

@@ -131,7 +131,7 @@ This software is provided as is, without warranty of any kind.</translation>
     </message>
     <message>
         <source>Foto&apos;s laden…</source>
-        <translation>Loading photos…</translation>
+        <translation>Loading…</translation>
     </message>
     <message>
         <source>De foto&apos;s uit %1 worden klaargemaakt…</source>

@@ -131,7 +131,7 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
     </message>
     <message>
         <source>Foto&apos;s laden…</source>
-        <translation>Chargement des photos…</translation>
+        <translation>Chargement…</translation>
     </message>
     <message>
         <source>De foto&apos;s uit %1 worden klaargemaakt…</source>
