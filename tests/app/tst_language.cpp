@@ -2,6 +2,7 @@
 #include "app/language.h"
 #include "fakedialogs.h"
 #include "game/twinglimpseform.h"
+#include "platform/statusbar.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -120,8 +121,8 @@ void tst_Language::mainWindowInEveryLanguage_data()
 }
 
 // The catalogue reaches the window built after it is installed; its menus
-// keep one access key per entry, and the status bar's labels are shown whole
-// inside the window's width.
+// keep one access key per entry, and the status bar's labels and its note
+// are shown whole inside the window's width.
 void tst_Language::mainWindowInEveryLanguage()
 {
     QFETCH(QString, language);
@@ -136,8 +137,10 @@ void tst_Language::mainWindowInEveryLanguage()
     if (QTest::currentTestFailed())
         return;
 
-    auto *status = form.findChild<QWidget *>(QStringLiteral("StatusBar"));
+    auto *status = form.findChild<Platform::StatusBar *>(QStringLiteral("StatusBar"));
     QVERIFY(status);
+    // The note while the player's photos are prepared shares the bar with them.
+    status->showMessage(QCoreApplication::translate("PhotoChoice", "Foto's laden…"));
     status->layout()->activate();
     for (const QLabel *panel : status->findChildren<QLabel *>()) {
         QVERIFY2(panel->width() >= panel->sizeHint().width(), qPrintable(panel->text()));
