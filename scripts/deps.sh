@@ -19,10 +19,12 @@ tg_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building the game needs.
+# What building the game needs; lupdate and lrelease with their CMake
+# functions compile the catalogues of its texts.
 TG_BUILD_PACKAGES=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+    qt6-tools-dev qt6-l10n-tools
     libjpeg62-turbo-dev
     fonts-dejavu-core
 )
@@ -55,8 +57,9 @@ TG_TEST_PACKAGES=(
     "${TG_PACKAGE_PACKAGES[@]}"
 )
 
-# A desktop session needs the X11 platform plugin's runtime libraries; the
-# player's own photos in WebP and TIFF need Qt's extra image readers.
+# A desktop session needs the X11 platform plugin's runtime libraries, Qt's
+# own catalogues for its buttons in the player's language, and Qt's extra
+# image readers for the player's own photos in WebP and TIFF.
 TG_PLAY_PACKAGES=(
-    libqt6gui6 qt6-qpa-plugins qt6-image-formats-plugins
+    libqt6gui6 qt6-qpa-plugins qt6-translations-l10n qt6-image-formats-plugins
 )

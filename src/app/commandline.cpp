@@ -25,15 +25,16 @@ bool CommandLine::asksForText(int argc, char **argv)
 
 CommandLine CommandLine::parse(const QCoreApplication &app)
 {
+    // The command line speaks English whatever the desktop's language, like
+    // its manual page; the parse comes before a catalogue is chosen.
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QCoreApplication::translate("CommandLine", "Pairs (concentration) card game with photographs."));
+    parser.setApplicationDescription(QStringLiteral("Pairs (concentration) card game with photographs."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption photos(
         QStringLiteral("photos"),
-        QCoreApplication::translate("CommandLine", "Play with the photos in <folder> and its sub-folders; kept for the next start."),
-        QCoreApplication::translate("CommandLine", "folder"));
+        QStringLiteral("Play with the photos in <folder> and its sub-folders; kept for the next start."),
+        QStringLiteral("folder"));
     parser.addOption(photos);
     parser.process(app);
     CommandLine result;

@@ -4,6 +4,7 @@
 #include "app/commandline.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
+#include "app/language.h"
 #include "app/launchfeedback.h"
 #include "app/shutdownsignals.h"
 #include "app/singleinstance.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QLocale>
 #include <QTimer>
 #include <QWindow>
 
@@ -123,6 +125,8 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // Before any window: forms take their texts when they are built.
+    Language::install(Language::choose(QLocale::system().uiLanguages()));
     Platform::setApplicationTitle(QStringLiteral("Twin Glimpse"));
     int result = 0;
     {

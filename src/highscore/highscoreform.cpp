@@ -7,8 +7,10 @@
 #include "platform/placement.h"
 #include "highscore/topten.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 
 #include <algorithm>
 
@@ -17,6 +19,13 @@ namespace {
 constexpr int FontPixels = 11;
 constexpr int TitleFontPixels = 13;
 constexpr int GridLineWidth = 1;
+
+// The key of the button's accelerator ("&Sluiten": S), Key_unknown without one.
+Qt::Key accessKey(const QAbstractButton *button)
+{
+    const QKeySequence access = QKeySequence::mnemonic(button->text());
+    return access.isEmpty() ? Qt::Key_unknown : access[0].key();
+}
 
 } // namespace
 
@@ -64,9 +73,11 @@ THighScoreForm::THighScoreForm(QWidget *mainForm)
     grid->setVerticalHeaderLabels(ranks);
     grid->setAccessibleName(ui->Label11->text());
     // The button takes no focus, so its key is said with it and with the
-    // window, which a screen reader reads when it opens.
-    ui->CloseButton->setAccessibleDescription(tr("Toets S"));
-    setAccessibleDescription(tr("Sluiten met toets S"));
+    // window, which a screen reader reads when it opens; the key is the one
+    // its text gives in the player's language.
+    const QString key = QKeySequence(accessKey(ui->CloseButton)).toString(QKeySequence::NativeText);
+    ui->CloseButton->setAccessibleDescription(tr("Toets %1").arg(key));
+    setAccessibleDescription(tr("Sluiten met toets %1").arg(key));
 
     setFixedSize(size());
     Platform::refuseMaximise(this);
@@ -161,10 +172,12 @@ void THighScoreForm::showEvent(QShowEvent *event)
 
 void THighScoreForm::keyPressEvent(QKeyEvent *event)
 {
-    // S is CloseButton's accelerator, with or without Alt, as nothing else in
-    // this window takes keys. The window has no cancel key: Escape stays here.
+    // CloseButton's accelerator (S in Dutch) works with or without Alt, as
+    // nothing else in this window takes keys. The window has no cancel key:
+    // Escape stays here.
     const Qt::KeyboardModifiers others = event->modifiers() & ~(Qt::AltModifier | Qt::ShiftModifier | Qt::KeypadModifier);
-    if (event->key() == Qt::Key_S && others == Qt::NoModifier) {
+    const Qt::Key key = accessKey(ui->CloseButton);
+    if (key != Qt::Key_unknown && event->key() == key && others == Qt::NoModifier) {
         ui->CloseButton->click();
         return;
     }

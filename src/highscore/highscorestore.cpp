@@ -24,11 +24,6 @@ using Platform::Registry;
 const QString HighScoreKey = QStringLiteral("\\Software\\") + QLatin1String(Platform::OrganizationName)
     + QLatin1Char('\\') + QLatin1String(Platform::ApplicationName);
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("HighScoreStore", text);
-}
-
 // Points and level are dwords, the name a text.
 QString readCell(const Registry &registry, Column column, int rank)
 {
@@ -90,18 +85,18 @@ QString damageReason(const Registry &registry)
     case Registry::Damage::Malformed:
         break;
     case Registry::Damage::TooLarge:
-        return tr("het bestand is te groot voor een Top 10");
+        return HighScoreStore::tr("het bestand is te groot voor een Top 10");
     case Registry::Damage::NotAFile:
-        return tr("er staat geen gewoon bestand");
+        return HighScoreStore::tr("er staat geen gewoon bestand");
     case Registry::Damage::Unreadable:
         return storeErrorReason(registry.readError());
     }
-    return tr("het bestand is beschadigd of onvolledig");
+    return HighScoreStore::tr("het bestand is beschadigd of onvolledig");
 }
 
 QString notSaved(const QString &reason)
 {
-    return tr("De Top 10 is niet bewaard in %1: %2.").arg(Registry::fileName(), reason);
+    return HighScoreStore::tr("De Top 10 is niet bewaard in %1: %2.").arg(Registry::fileName(), reason);
 }
 
 } // namespace
@@ -112,24 +107,24 @@ QString storeErrorReason(int error)
     case EROFS:
     case EACCES:
     case EPERM:
-        return tr("de map of het bestand is alleen-lezen");
+        return HighScoreStore::tr("de map of het bestand is alleen-lezen");
     case ENOSPC:
     case EDQUOT:
-        return tr("de schijf is vol");
+        return HighScoreStore::tr("de schijf is vol");
     case EFBIG:
-        return tr("het bestand wordt te groot");
+        return HighScoreStore::tr("het bestand wordt te groot");
     case ENOTDIR:
-        return tr("er staat een bestand waar een map hoort");
+        return HighScoreStore::tr("er staat een bestand waar een map hoort");
     case EISDIR:
-        return tr("er staat een map waar het bestand hoort");
+        return HighScoreStore::tr("er staat een map waar het bestand hoort");
     case ELOOP:
-        return tr("het bestand is een koppeling naar buiten zijn map");
+        return HighScoreStore::tr("het bestand is een koppeling naar buiten zijn map");
     case EWOULDBLOCK:
-        return tr("het slot %1 blijft bezet").arg(Registry::lockFileName());
+        return HighScoreStore::tr("het slot %1 blijft bezet").arg(Registry::lockFileName());
     case EIO:
-        return tr("de schijf geeft een lees- of schrijffout");
+        return HighScoreStore::tr("de schijf geeft een lees- of schrijffout");
     default:
-        return tr("systeemfout %1 (%2)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
+        return HighScoreStore::tr("systeemfout %1 (%2)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "highscore/topten.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 class THighScoreForm;
@@ -15,6 +16,8 @@ class THighScoreForm;
 // Errors are raised to the caller as Exception, with the text to show.
 class HighScoreStore
 {
+    Q_DECLARE_TR_FUNCTIONS(HighScoreStore)
+
 public:
     // Fills the grid from the store, column by column and rank by rank;
     // writes the default table first when the key is missing (and only

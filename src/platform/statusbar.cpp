@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace Platform {
 
 namespace {
@@ -38,10 +40,12 @@ void StatusBar::addPanel(const QString &text, int width, Qt::Alignment alignment
 {
     auto *panel = new QLabel(text, this);
     panel->setObjectName(QStringLiteral("Panel%1").arg(m_panels.size()));
-    panel->setFixedWidth(width);
     panel->setAlignment(alignment | Qt::AlignVCenter);
     panel->setFrameStyle(bevel == Bevel::Lowered ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
     panel->setIndent(2);
+    // A label longer in another language than in the layout widens its panel
+    // rather than lose its end.
+    panel->setFixedWidth(std::max(width, panel->sizeHint().width()));
     auto *box = static_cast<QHBoxLayout *>(layout());
     box->insertWidget(int(m_panels.size()), panel);
     m_panels.append(panel);

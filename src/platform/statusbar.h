@@ -19,6 +19,7 @@ public:
 
     explicit StatusBar(QWidget *parent = nullptr);
 
+    // The panel is `width` wide, or as wide as `text` needs if that is more.
     void addPanel(const QString &text, int width, Qt::Alignment alignment, Bevel bevel);
     int panelCount() const { return int(m_panels.size()); }
 

@@ -55,9 +55,32 @@ e2e_init()
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
     export QT_QPA_PLATFORM=xcb
+    # The program's own texts whatever the desktop speaks; a test of another
+    # language hands its setting to the game alone.
+    export LC_ALL=C.UTF-8
+    unset LANGUAGE
     # Leak reports come from system libraries the sanitizers cannot see into.
     export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
     unset SESSION_MANAGER
+}
+
+# Runs the calling script ("$0" with the arguments given) once more on a
+# private session bus, from which the accessibility bus is started, and ends
+# with its status; in that second run it returns at once. The accessibility
+# bus puts its socket under XDG_RUNTIME_DIR (else ~/.cache), where runs side
+# by side would take each other's: each run gets a folder of its own.
+e2e_own_bus()
+{
+    [[ -n ${TG_E2E_OWN_BUS:-} ]] && return 0
+    command -v dbus-run-session >/dev/null || { e2e_log "missing tool: dbus-run-session"; exit 2; }
+    local runtime status
+    runtime=$(mktemp -d "${TMPDIR:-/tmp}/twinglimpse-bus.XXXXXX")
+    # The bus daemons' notices are left out of the log.
+    XDG_RUNTIME_DIR=$runtime TG_E2E_OWN_BUS=1 dbus-run-session -- bash "$0" "$@" \
+        2> >(grep -v 'dbus-daemon\|SpiRegistry' >&2)
+    status=$?
+    rm -rf "$runtime"
+    exit "$status"
 }
 
 e2e_cleanup()

@@ -10,12 +10,8 @@
 # Usage: test_screenreader.sh <path of the TwinGlimpse executable>
 
 here=$(dirname "${BASH_SOURCE[0]}")
-if [[ -z ${TG_E2E_OWN_BUS:-} ]]; then
-    command -v dbus-run-session >/dev/null || { echo "missing tool: dbus-run-session"; exit 2; }
-    TG_E2E_OWN_BUS=1 dbus-run-session -- bash "$0" "$@" 2> >(grep -v 'dbus-daemon\|SpiRegistry' >&2)
-    exit
-fi
 source "$here/lib.sh"
+e2e_own_bus "$@"
 e2e_init "$@"
 command -v orca >/dev/null || e2e_fail "missing tool: orca (scripts/deps.sh installs it)"
 e2e_start_xvfb

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#include "app/language.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace Language {
+
+namespace {
+const QStringList Spoken{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("nl")};
+} // namespace
+
+QString choose(const QStringList &uiLanguages)
+{
+    for (const QString &name : uiLanguages) {
+        // "de", "de-DE", "de_DE.UTF-8", "de-Latn-DE": the language is the first part.
+        const QString language = name.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
+        if (Spoken.contains(language))
+            return language;
+    }
+    return QString();
+}
+
+bool install(const QString &language)
+{
+    if (language.isEmpty())
+        return true;
+    auto *qt = new QTranslator(QCoreApplication::instance());
+    if (qt->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+    else
+        delete qt;
+    if (language == QLatin1String("nl"))
+        return true;
+    auto *own = new QTranslator(QCoreApplication::instance());
+    if (!own->load(QStringLiteral(":/i18n/twinglimpse_") + language)) {
+        delete own;
+        return false;
+    }
+    QCoreApplication::installTranslator(own);
+    return true;
+}
+
+} // namespace Language

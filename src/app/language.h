@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Language {
+
+// The first of the languages the program speaks (en, de, fr, nl) that
+// `uiLanguages` (the desktop's list, most wanted first, as
+// QLocale::uiLanguages gives it) names; empty when it names none of them, as
+// in the C locale.
+QString choose(const QStringList &uiLanguages);
+
+// Installs the program's catalogue for `language` and Qt's own, for its
+// standard buttons and dialogs. Dutch, the language of the program's own
+// texts, needs no catalogue of the program, and nor does an empty language.
+// Returns false when the program's catalogue is missing; Qt's may be absent,
+// and its English texts then stand.
+bool install(const QString &language);
+
+} // namespace Language
