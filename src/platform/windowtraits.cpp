@@ -61,9 +61,14 @@ public:
                     // Back at its own size: the platform has let go of the stretch.
                     restore();
                 break;
+            case QEvent::Expose:
+                if (!m_window->isExposed())
+                    break;
+                [[fallthrough]];
             case QEvent::UpdateRequest:
                 // Delivered once the compositor has shown every frame sent
-                // so far.
+                // so far; where that took long, Qt takes the window for
+                // hidden until then and shows it again instead.
                 if (m_step == Step::AwaitStretchedFrameShown)
                     QTimer::singleShot(0, this, [this] { undo(); });
                 else if (m_step == Step::AwaitOwnSizeShown)
