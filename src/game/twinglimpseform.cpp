@@ -319,12 +319,7 @@ void TTwinGlimpseForm::StartDeal()
         ShowAllPictures();
     }
     ShuffleCards();
-    Ingame = false;
-    LastCard = -1;
-    Fouten = 0;
-    ui->TimeProgressBar->setValue(GameRules::TimeBarFull);
-    GameOver = false;
-    ImagesHadd = 0;
+    resetDealState();
     GameTimer->setEnabled(true);
 }
 
@@ -687,16 +682,22 @@ void TTwinGlimpseForm::setFaces(const Photos::Deal *deal)
     m_faceNames = deal ? deal->names : QStringList();
 }
 
-void TTwinGlimpseForm::StartPhotoDeal()
+// What every deal starts from, with built-in or own photos.
+void TTwinGlimpseForm::resetDealState()
 {
-    // As a deal starts, but the cards are shuffled and the clock started only
-    // once the photos are ready.
     Ingame = false;
     LastCard = -1;
     Fouten = 0;
     ui->TimeProgressBar->setValue(GameRules::TimeBarFull);
     GameOver = false;
     ImagesHadd = 0;
+}
+
+void TTwinGlimpseForm::StartPhotoDeal()
+{
+    // As a deal starts, but the cards are shuffled and the clock started only
+    // once the photos are ready.
+    resetDealState();
     m_dealWaiting = true;
     m_photos->prepareDeal();
 }

@@ -107,6 +107,7 @@ private:
     void createPhotoChoice();
     bool dealRunning() const;
     void setFaces(const Photos::Deal *deal);
+    void resetDealState();
     void StartPhotoDeal();
     void HandlePhotosReady(const Photos::Deal &deal);
     void HandleBuiltInPhotos();
