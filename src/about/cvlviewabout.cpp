@@ -37,6 +37,10 @@ constexpr qint64 FadeLimitMs = 300;
 constexpr int FadeStep = 3;
 // How long the fade-in waits for the window to reach the screen at most.
 constexpr int ExposeLimitMs = 1000;
+// How often, and how far apart, the keyboard is asked back for the window on
+// top when the disabled main window has taken it.
+constexpr int HandBackTries = 4;
+constexpr int HandBackRetryMs = 250;
 
 // Disables the main window for as long as it lives and enables it again
 // however the About box ends, errors included.
@@ -265,20 +269,30 @@ void TfrmAbout::focusWindowChanged(QWindow *focusWindow)
     // under X11 a click or a second start can still focus it. That must not
     // end the dialog, and the keyboard comes back to the window on top.
     if (const QWidget *widget = widgetOfWindow(focusWindow); widget && !widget->isEnabled()) {
-        QTimer::singleShot(0, this, [this] {
-            Platform::guarded([this] {
-                QWidget *top = Platform::topWindow();
-                if (!top || !isVisible() || m_modalResult != 0)
-                    return;
-                // Also out of a minimised state, which a window manager may
-                // impose: nothing else would bring it back.
-                Platform::bringForward(top);
-            });
-        });
+        QTimer::singleShot(0, this, [this] { handBackKeyboard(HandBackTries); });
         return;
     }
     m_wasActive = false;
     FormDeactivate();
+}
+
+void TfrmAbout::handBackKeyboard(int tries)
+{
+    Platform::guarded([this, tries] {
+        QWidget *top = Platform::topWindow();
+        if (!top || !isVisible() || m_modalResult != 0 || top->isActiveWindow())
+            return;
+        // Also out of a minimised state, which a window manager may impose:
+        // nothing else would bring it back.
+        Platform::bringForward(top);
+        // A window manager that guards against focus stealing (xfwm4)
+        // refuses a request older than the player's last click, and the
+        // request carries the time of the last event the program has read,
+        // which may still precede the click that activated the disabled
+        // window. Asked again, it carries a later one.
+        if (tries > 1)
+            QTimer::singleShot(HandBackRetryMs, this, [this, tries] { handBackKeyboard(tries - 1); });
+    });
 }
 
 void TfrmAbout::FormCreate()

@@ -81,6 +81,7 @@ private:
     void showPanel(QFrame *panel);
     bool previewKey(QKeyEvent *event);
     void focusWindowChanged(QWindow *focusWindow);
+    void handBackKeyboard(int tries);
 
     std::unique_ptr<Ui::TfrmAbout> ui;
     QString UrlAppName;

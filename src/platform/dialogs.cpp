@@ -37,11 +37,12 @@ QString boxTitle()
     return name.isEmpty() ? QCoreApplication::applicationName() : name;
 }
 
-// Qt's own title bar on Wayland centres the title, 14 pixels high, over the
-// whole width; the window's icon and three buttons of 18 pixels with their
-// spacing take 77 pixels on the right, so as much stays free on either side.
+// Qt's own title bar on Wayland draws the title 14 pixels high, but centres
+// it over the whole width by its width in the application's font, and cuts
+// it where its three buttons of 18 pixels with their spacing begin, 77
+// pixels from the right.
 constexpr int DrawnTitlePixels = 14;
-constexpr int DrawnTitleSides = 2 * 77;
+constexpr int DrawnTitleButtons = 77;
 
 // The width at which the title bar shows `title` in full beside its buttons:
 // a window manager's, which draws titles in bold, or Qt's own on Wayland.
@@ -54,7 +55,10 @@ int widthForTitle(const QWidget &box, const QString &title)
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         QFont drawn = QGuiApplication::font();
         drawn.setPixelSize(DrawnTitlePixels);
-        width = std::max(width, QFontMetrics(drawn).horizontalAdvance(title) + DrawnTitleSides);
+        const int drawnWidth = QFontMetrics(drawn).horizontalAdvance(title);
+        const int centredWidth = QFontMetrics(QGuiApplication::font()).horizontalAdvance(title);
+        // (width - centredWidth) / 2 + drawnWidth <= width - DrawnTitleButtons
+        width = std::max(width, 2 * drawnWidth - centredWidth + 2 * DrawnTitleButtons);
     }
     return width;
 }

@@ -19,15 +19,15 @@ bool onWayland()
 }
 
 constexpr Qt::WindowStates Stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
-// The latest a stretch is undone when no frame is drawn before.
+// How long a stretched window may go undrawn before it is put back all the same.
 constexpr int UndoLatestMs = 1000;
 
 // Undoes a maximise or full screen of a fixed window. A Wayland compositor
 // ends the program when a window it has maximised draws a frame of another
 // size than it gave: there the size limits are lifted the moment the window
 // asks to be stretched (before the compositor answers), the stretched state
-// is left once it has been reached and drawn, and the limits come back once
-// the window is back at its own size.
+// is left once the compositor has shown a frame in it, and the limits come
+// back once the window is back at its own size.
 class StretchUndo : public QObject
 {
 public:
@@ -45,32 +45,50 @@ public:
             // The native window exists once the widget is being shown.
             if (event->type() == QEvent::Show)
                 hook();
-            // A compositor takes a request to leave the state only once a
-            // frame in it has been shown: the request follows the first
-            // frame drawn at the stretched size.
-            else if (event->type() == QEvent::Paint && m_undoPending)
-                QTimer::singleShot(0, this, [this] { undo(); });
-        } else if (watched == m_window && event->type() == QEvent::WindowStateChange
-                   && (m_window->windowStates() & Stretched)) {
-            if (!onWayland()) {
-                // A window manager stretches the window itself and puts it
-                // back as it was when asked at once.
-                m_window->setWindowStates(m_window->windowStates() & ~Stretched);
-            } else {
-                lift();
-                m_undoPending = true;
-                // Should nothing be drawn, all the same.
-                QTimer::singleShot(UndoLatestMs, this, [this] { undo(); });
+            else if (event->type() == QEvent::Paint && m_step == Step::AwaitStretchedFrame
+                     && m_widget->size() != m_widget->maximumSize())
+                // Painted at the stretched size; the frame goes out as the
+                // paint ends.
+                QTimer::singleShot(0, this, [this] { awaitShown(Step::AwaitStretchedFrameShown); });
+        } else if (watched == m_window) {
+            switch (event->type()) {
+            case QEvent::WindowStateChange:
+                if (m_window->windowStates() & Stretched)
+                    stretched();
+                break;
+            case QEvent::Resize:
+                if (m_lifted && !(m_window->windowStates() & Stretched) && m_window->size() == m_widget->maximumSize())
+                    // Back at its own size: the platform has let go of the stretch.
+                    restore();
+                break;
+            case QEvent::Expose:
+                if (!m_window->isExposed())
+                    break;
+                [[fallthrough]];
+            case QEvent::UpdateRequest:
+                // Delivered once the compositor has shown every frame sent
+                // so far; where that took long, Qt takes the window for
+                // hidden until then and shows it again instead.
+                if (m_step == Step::AwaitStretchedFrameShown)
+                    QTimer::singleShot(0, this, [this] { undo(); });
+                else if (m_step == Step::AwaitOwnSizeShown)
+                    QTimer::singleShot(0, this, [this] { resendGeometry(); });
+                break;
+            default:
+                break;
             }
-        } else if (watched == m_window && event->type() == QEvent::Resize && m_lifted
-                   && !(m_window->windowStates() & Stretched) && m_window->size() == m_widget->maximumSize()) {
-            // Back at its own size: the platform has let go of the stretch.
-            restore();
         }
         return false;
     }
 
 private:
+    enum class Step {
+        Idle,
+        AwaitStretchedFrame,
+        AwaitStretchedFrameShown,
+        AwaitOwnSizeShown,
+    };
+
     void hook()
     {
         QWindow *window = m_widget->windowHandle();
@@ -88,11 +106,40 @@ private:
         });
     }
 
+    void stretched()
+    {
+        if (!onWayland()) {
+            // A window manager stretches the window itself and puts it back
+            // as it was when asked at once.
+            m_window->setWindowStates(m_window->windowStates() & ~Stretched);
+            return;
+        }
+        lift();
+        // A compositor ignores a request to leave a state that no frame
+        // has shown yet.
+        m_step = Step::AwaitStretchedFrame;
+        // Should nothing be drawn, all the same.
+        QTimer::singleShot(UndoLatestMs, this, [this] {
+            if (m_step == Step::AwaitStretchedFrame)
+                awaitShown(Step::AwaitStretchedFrameShown);
+        });
+    }
+
+    // Qt delivers the update request once the compositor's frame callback
+    // for the last frame sent has come.
+    void awaitShown(Step step)
+    {
+        if (!m_window)
+            return;
+        m_step = step;
+        m_window->requestUpdate();
+    }
+
     void undo()
     {
-        if (!m_undoPending || !m_window)
+        if (m_step != Step::AwaitStretchedFrameShown || !m_window)
             return;
-        m_undoPending = false;
+        m_step = Step::Idle;
         m_window->setWindowStates(m_window->windowStates() & ~Stretched);
     }
 
@@ -110,13 +157,32 @@ private:
         m_lifted = false;
         m_window->setMinimumSize(m_widget->minimumSize());
         m_window->setMaximumSize(m_widget->maximumSize());
+        if (onWayland())
+            awaitShown(Step::AwaitOwnSizeShown);
+    }
+
+    // Qt 6.4 tells the compositor a window's new size only while it counts
+    // the window as shown, which it stops doing when a frame callback is
+    // late (a loaded machine), and doesn't tell it later: the compositor
+    // would go on taking the window for as large as it was stretched. A
+    // size one larger than the limits allow is cut back to the window's own
+    // and sent again.
+    void resendGeometry()
+    {
+        if (m_step != Step::AwaitOwnSizeShown || !m_window)
+            return;
+        m_step = Step::Idle;
+        if (m_window->windowStates() & Stretched)
+            return;
+        const QRect geometry = m_window->geometry();
+        m_window->setGeometry(QRect(geometry.topLeft(), geometry.size() + QSize(1, 1)));
     }
 
     QWidget *m_widget;
     QPointer<QWindow> m_window;
     QMetaObject::Connection m_stateConnection;
     bool m_lifted = false;
-    bool m_undoPending = false;
+    Step m_step = Step::Idle;
 };
 
 } // namespace
