@@ -8,13 +8,18 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace StoreFile = Platform::StoreFile;
@@ -36,6 +41,7 @@ constexpr int MaxOpenRequests = 8;
 
 // A local socket's path must fit in sockaddr_un (104 bytes on some systems).
 constexpr qsizetype MaxSocketPath = 100;
+static_assert(size_t(MaxSocketPath) < sizeof(sockaddr_un::sun_path));
 
 QString userId()
 {
@@ -68,6 +74,55 @@ bool fitsSocket(const QString &path)
     return QFile::encodeName(path).size() <= MaxSocketPath;
 }
 
+sockaddr_un socketAddress(const QByteArray &path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    return address;
+}
+
+void setSendTimeout(int fd, int ms)
+{
+    const timeval timeout{ms / 1000, (ms % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+}
+
+// Connects to a primary's socket and hands it the request, best effort.
+// True once connected: whoever listens there is the running instance.
+bool sendActivation(const QString &socketPath)
+{
+    const QByteArray path = QFile::encodeName(socketPath);
+    if (path.isEmpty() || path.size() > MaxSocketPath)
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    // A blocking connect waits while the primary's queue is full; the
+    // timeout bounds that wait and the write.
+    setSendTimeout(fd, ConnectAttemptMs);
+    const sockaddr_un address = socketAddress(path);
+    int result;
+    do {
+        result = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    } while (result != 0 && errno == EINTR);
+    const bool connected = result == 0;
+    if (connected) {
+        setSendTimeout(fd, RequestTimeoutMs);
+        const QByteArray &message = SingleInstance::ActivationMessage;
+        qsizetype written = 0;
+        while (written < message.size()) {
+            const ssize_t n = ::send(fd, message.constData() + written, size_t(message.size() - written), MSG_NOSIGNAL);
+            if (n > 0)
+                written += n;
+            else if (n < 0 && errno != EINTR)
+                break;
+        }
+    }
+    ::close(fd);
+    return connected;
+}
+
 QString readNote(const QString &path)
 {
     QByteArray bytes;
@@ -79,23 +134,46 @@ QString readNote(const QString &path)
 
 } // namespace
 
+// One connection to the primary's socket, judged by its first bytes.
+class SingleInstance::Request : public QObject
+{
+public:
+    Request(int fd, QObject *parent)
+        : QObject(parent)
+        , fd(fd)
+        , notifier(fd, QSocketNotifier::Read, this)
+    {
+    }
+    ~Request() override
+    {
+        notifier.setEnabled(false);
+        ::close(fd);
+    }
+    Request(const Request &) = delete;
+    Request &operator=(const Request &) = delete;
+
+    // Closed with the next turn of the event loop, and heard no more.
+    void drop()
+    {
+        notifier.setEnabled(false);
+        deleteLater();
+    }
+
+    const int fd;
+    QSocketNotifier notifier;
+    QByteArray received;
+};
+
 SingleInstance::SingleInstance(const QString &executablePath, QObject *parent)
     : QObject(parent)
     , m_key(instanceKey(executablePath))
     , m_filesBase(storeFilesBase(m_key))
 {
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
 }
 
 SingleInstance::~SingleInstance()
 {
-    // Drop open requests while the object they report to still exists.
-    const auto sockets = m_server.findChildren<QLocalSocket *>(Qt::FindDirectChildrenOnly);
-    for (QLocalSocket *socket : sockets) {
-        socket->disconnect(this);
-        delete socket;
-    }
-    m_server.close();
+    stopListening();
     // While the lock is still held, no later instance can have written its own note.
     if (m_lock && m_lock->isLocked())
         QFile::remove(socketNoteFile());
@@ -156,16 +234,8 @@ bool SingleInstance::tryBecomePrimary(Listening listening)
         }
         // Both the attempt to reach the primary and the retry of the lock
         // repeat: the owner may still be starting, or may just have ended.
-        QLocalSocket socket;
-        socket.connectToServer(readNote(socketNoteFile()));
-        if (socket.waitForConnected(ConnectAttemptMs)) {
-            socket.write(ActivationMessage);
-            socket.waitForBytesWritten(RequestTimeoutMs);
-            socket.disconnectFromServer();
-            if (socket.state() != QLocalSocket::UnconnectedState)
-                socket.waitForDisconnected(RequestTimeoutMs);
+        if (sendActivation(readNote(socketNoteFile())))
             return false;
-        }
         if (deadline.hasExpired()) {
             qCWarning(lcSingleInstance) << "running instance does not answer on" << readNote(socketNoteFile());
             return false;
@@ -180,9 +250,47 @@ bool SingleInstance::listenAt(const QString &path)
 {
     if (!fitsSocket(path))
         return false;
-    QLocalServer::removeServer(path);
+    QFile::remove(path);
     m_socketPath = path;
-    return m_server.listen(path);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        m_listenError = errno;
+        return false;
+    }
+    const sockaddr_un address = socketAddress(name);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        m_listenError = errno;
+        ::close(fd);
+        return false;
+    }
+    // Closed to everyone but the user before anyone can connect.
+    if (::chmod(name.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        m_listenError = errno;
+        ::close(fd);
+        ::unlink(name.constData());
+        return false;
+    }
+    m_listener = fd;
+    m_listenerNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_listenerNotifier, &QSocketNotifier::activated, this, [this] {
+        Platform::guarded([this] { handleNewConnection(); });
+    });
+    return true;
+}
+
+void SingleInstance::stopListening()
+{
+    // Open requests go while the object they report to still exists.
+    const QObjectList requests = m_requests.children();
+    qDeleteAll(requests);
+    if (m_listener < 0)
+        return;
+    delete m_listenerNotifier;
+    m_listenerNotifier = nullptr;
+    ::close(m_listener);
+    m_listener = -1;
+    QFile::remove(m_socketPath);
 }
 
 void SingleInstance::listen()
@@ -199,7 +307,7 @@ void SingleInstance::startListening()
     // owner.
     const QString previous = readNote(socketNoteFile());
     if (!previous.isEmpty()) {
-        QLocalServer::removeServer(previous);
+        QFile::remove(previous);
         if (QFileInfo(previous).fileName() == QLatin1String("s"))
             QDir().rmdir(QFileInfo(previous).absolutePath());
     }
@@ -216,7 +324,7 @@ void SingleInstance::startListening()
         listening = m_socketFolder->isValid() && listenAt(m_socketFolder->filePath(QStringLiteral("s")));
     }
     if (!listening) {
-        qCWarning(lcSingleInstance) << "cannot listen on" << m_socketPath << m_server.errorString();
+        qCWarning(lcSingleInstance) << "cannot listen on" << m_socketPath << qt_error_string(m_listenError);
         return;
     }
     const QByteArray note = m_socketPath.toUtf8() + '\n';
@@ -229,50 +337,62 @@ void SingleInstance::startListening()
     }
     if (error)
         qCWarning(lcSingleInstance) << "cannot write" << socketNoteFile();
-    connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        Platform::guarded([this] { handleNewConnection(); });
-    });
 }
 
 void SingleInstance::handleNewConnection()
 {
-    while (QLocalSocket *socket = m_server.nextPendingConnection()) {
-        const auto open = m_server.findChildren<QLocalSocket *>(Qt::FindDirectChildrenOnly);
-        if (open.size() > MaxOpenRequests) {
-            socket->abort();
-            socket->deleteLater();
+    for (;;) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // The connection waits in the queue; asking again at once
+                // would only spin.
+                m_listenerNotifier->setEnabled(false);
+                QTimer::singleShot(RequestTimeoutMs, m_listenerNotifier, [notifier = m_listenerNotifier] {
+                    notifier->setEnabled(true);
+                });
+            }
+            return;
+        }
+        if (m_requests.children().size() >= MaxOpenRequests) {
+            ::close(fd);
             continue;
         }
-        // One byte more than a request is enough to tell it is not one.
-        socket->setReadBufferSize(ActivationMessage.size() + 1);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            Platform::guarded([this, socket] { handleReadyRead(socket); });
+        auto *request = new Request(fd, &m_requests);
+        connect(&request->notifier, &QSocketNotifier::activated, this, [this, request] {
+            Platform::guarded([this, request] { handleReadyRead(request); });
         });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(RequestTimeoutMs, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        if (socket->bytesAvailable() > 0)
-            handleReadyRead(socket);
+        // A request is one short write; anyone slower is not one of us.
+        QTimer::singleShot(RequestTimeoutMs, request, [request] { request->drop(); });
     }
 }
 
-void SingleInstance::handleReadyRead(QLocalSocket *socket)
+void SingleInstance::handleReadyRead(Request *request)
 {
-    // Peeking keeps the bytes in the socket's own bounded buffer: no
-    // per-connection state is needed to judge a request that comes in pieces.
-    const QByteArray received = socket->peek(ActivationMessage.size() + 1);
-    if (received == ActivationMessage) {
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
+    // One byte more than a request is enough to tell it is not one.
+    const qsizetype wanted = ActivationMessage.size() + 1;
+    bool ended = false;
+    while (request->received.size() < wanted) {
+        char buffer[64];
+        const size_t room = size_t(std::min<qsizetype>(wanted - request->received.size(), sizeof buffer));
+        const ssize_t n = ::read(request->fd, buffer, room);
+        if (n > 0) {
+            request->received.append(buffer, n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+            break;
+        }
+    }
+    if (request->received == ActivationMessage) {
+        request->drop();
         Q_EMIT activationRequested();
         return;
     }
-    if (!ActivationMessage.startsWith(received)) {
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
-    }
+    // Anything but the start of a request, or a request cut short.
+    if (ended || !ActivationMessage.startsWith(request->received))
+        request->drop();
 }

@@ -3,21 +3,21 @@
 
 #include "platform/storefile.h"
 
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
 
-class QLocalSocket;
+class QSocketNotifier;
 
 // One running instance per executable path and user. The first start holds a
 // lock file next to the Top 10 store, which is what two instances would
 // contend for, so the environment it was started in does not matter (where
 // that folder cannot be written, in a private folder of the user's under
-// /tmp); it listens on a user-only local socket whose path it writes next to
-// the lock. A later start asks it to bring its window forward and then ends.
+// /tmp); it listens on a user-only local (Unix domain) stream socket whose
+// path it writes next to the lock. A later start asks it to bring its window
+// forward and then ends.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -55,11 +55,14 @@ Q_SIGNALS:
     void activationRequested();
 
 private:
+    class Request;
+
     int lock(const QString &filesBase, bool *held);
     void startListening();
     bool listenAt(const QString &path);
+    void stopListening();
     void handleNewConnection();
-    void handleReadyRead(QLocalSocket *socket);
+    void handleReadyRead(Request *request);
     QString socketNoteFile() const { return m_filesBase + QLatin1String(".socket"); }
 
     const QString m_key;
@@ -68,5 +71,9 @@ private:
     std::unique_ptr<QTemporaryDir> m_socketFolder;
     std::unique_ptr<Platform::StoreFile::Lock> m_lock;
     bool m_listenLater = false;
-    QLocalServer m_server;
+    int m_listener = -1;
+    int m_listenError = 0;
+    QSocketNotifier *m_listenerNotifier = nullptr;
+    // The open requests, as its children.
+    QObject m_requests;
 };

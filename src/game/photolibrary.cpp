@@ -15,9 +15,9 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent>
 
 #include <algorithm>
+#include <exception>
 #include <random>
 
 namespace Photos {
@@ -380,7 +380,26 @@ void PhotoLibrary::requestDeal()
                 }
                 return attempt;
             };
-            return QtConcurrent::blockingMapped<QList<Attempt>>(&decoders, files, prepare);
+            QList<Attempt> attempts(files.size());
+            Attempt *const out = attempts.data();
+            std::exception_ptr failure;
+            QMutex failureMutex;
+            for (qsizetype i = 0; i < files.size(); ++i) {
+                decoders.start([&, i] {
+                    try {
+                        out[i] = prepare(files.at(i));
+                    } catch (...) {
+                        // Handed to this job's own caller, as any other error of the job.
+                        const QMutexLocker lock(&failureMutex);
+                        if (!failure)
+                            failure = std::current_exception();
+                    }
+                });
+            }
+            decoders.waitForDone();
+            if (failure)
+                std::rethrow_exception(failure);
+            return attempts;
         };
         result->pick = pickDeal(int(listing->files.size()), unusable, previous, seed, tryFiles, cancelled.get());
         if (cancelled->load())
@@ -397,7 +416,19 @@ void PhotoLibrary::requestDeal()
         }
         promise.addResult(result);
     };
-    const QFuture<ResultPointer> future = QtConcurrent::run(job);
+    // On the shared pool, as any other background work of the program; an
+    // error of the job reaches the GUI thread through the future.
+    const auto promise = std::make_shared<QPromise<ResultPointer>>();
+    const QFuture<ResultPointer> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, job = job]() mutable {
+        try {
+            job(*promise);
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
     m_running.append(future);
     m_watcher.setFuture(future);
 }

@@ -36,22 +36,10 @@ THighScoreForm::THighScoreForm(QWidget *mainForm)
 {
     ui->setupUi(this);
 
-    // The layout's font sizes are in pixels, which a layout file cannot hold.
-    QFont font = QApplication::font();
-    font.setPixelSize(FontPixels);
-    setFont(font);
-    QFont titleFont = ui->Label11->font();
-    titleFont.setPixelSize(TitleFontPixels);
-    ui->Label11->setFont(titleFont);
-
     // The layout's positions count from inside the panel's border.
     const int border = ui->Panel1->frameWidth();
     for (QWidget *child : ui->Panel1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         child->move(child->pos() + QPoint(border, border));
-    // The title and headings size themselves to their text; the layout's
-    // widths are those of a narrower font.
-    for (QLabel *label : {ui->Label11, ui->Label12, ui->Label13, ui->Label14})
-        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 
     // The grid is disabled so that it takes no input, yet it is drawn as an
     // enabled grid would be.
@@ -100,6 +88,26 @@ THighScoreForm::THighScoreForm(QWidget *mainForm)
 }
 
 THighScoreForm::~THighScoreForm() = default;
+
+// At the first showing: the window is built before the main window's first
+// frame, and its two fonts would be looked up and measured then for nothing.
+void THighScoreForm::applyFonts()
+{
+    if (m_fontsApplied)
+        return;
+    m_fontsApplied = true;
+    // The layout's font sizes are in pixels, which a layout file cannot hold.
+    QFont font = QApplication::font();
+    font.setPixelSize(FontPixels);
+    setFont(font);
+    QFont titleFont = ui->Label11->font();
+    titleFont.setPixelSize(TitleFontPixels);
+    ui->Label11->setFont(titleFont);
+    // The title and headings size themselves to their text; the layout's
+    // widths are those of a narrower font.
+    for (QLabel *label : {ui->Label11, ui->Label12, ui->Label13, ui->Label14})
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+}
 
 QString THighScoreForm::cell(int col, int row) const
 {
@@ -157,6 +165,7 @@ void THighScoreForm::showEvent(QShowEvent *event)
 {
     // Centred again at every showing, so that it follows the main window
     // wherever that was moved since the last time.
+    applyFonts();
     Platform::centreWindow(this, m_mainForm);
     QDialog::showEvent(event);
 }

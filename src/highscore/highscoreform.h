@@ -43,6 +43,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void applyFonts();
+
     std::unique_ptr<Ui::THighScoreForm> ui;
     QPointer<QWidget> m_mainForm;
+    bool m_fontsApplied = false;
 };

@@ -46,7 +46,7 @@ pkg_check "Section: games" field_is "$deb" Section games
 pkg_check "a maintainer" test -n "$(field "$deb" Maintainer)"
 pkg_check "a description with a long part" test "$(field "$deb" Description | wc -l)" -gt 1
 # The libraries come from dpkg-shlibdeps, the plugins are named by hand.
-for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6concurrent6 libjpeg62-turbo qt6-qpa-plugins \
+for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo qt6-qpa-plugins \
     qt6-image-formats-plugins; do
     pkg_check "Depends names $dep" depends_on "$dep"
 done
