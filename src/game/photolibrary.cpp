@@ -416,12 +416,11 @@ void PhotoLibrary::requestDeal()
         }
         promise.addResult(result);
     };
-    // On the shared pool, as any other background work of the program; an
-    // error of the job reaches the GUI thread through the future.
+    // An error of the job reaches the GUI thread through the future.
     const auto promise = std::make_shared<QPromise<ResultPointer>>();
     const QFuture<ResultPointer> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, job = job]() mutable {
+    m_jobs.start([promise, job = job]() mutable {
         try {
             job(*promise);
         } catch (...) {

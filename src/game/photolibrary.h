@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <atomic>
 #include <cstdint>
@@ -123,6 +124,10 @@ Q_SIGNALS:
 private:
     void finished();
 
+    // A job waits for its decodes, and Qt's smooth scaling inside them waits
+    // for the shared pool: so the jobs must not take the shared pool's
+    // threads (a one-core machine has only one).
+    QThreadPool m_jobs;
     QStringList m_source;
     std::shared_ptr<const Listing> m_listing;
     QSet<int> m_unusable;

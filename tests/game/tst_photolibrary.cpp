@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -118,6 +120,7 @@ private Q_SLOTS:
     void libraryReportsBadFolders_data();
     void libraryReportsBadFolders();
     void cancelledWorkIsNeverDelivered();
+    void dealsWithOneSharedWorkerThread();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -433,6 +436,25 @@ void tst_PhotoLibrary::cancelledWorkIsNeverDelivered()
     // Ending while a deal is prepared waits for nothing but the file at hand.
     library->requestDeal();
     library.reset();
+}
+
+void tst_PhotoLibrary::dealsWithOneSharedWorkerThread()
+{
+    // Qt's smooth scaling hands slices of a large picture to the shared
+    // thread pool and waits for them. A one-core machine has one shared
+    // worker: a deal that waited on it for its decodes could never end.
+    QThreadPool *shared = QThreadPool::globalInstance();
+    const int threads = shared->maxThreadCount();
+    shared->setMaxThreadCount(1);
+    const auto restore = qScopeGuard([&] { shared->setMaxThreadCount(threads); });
+    for (int i = 0; i < 6; ++i)
+        write(QStringLiteral("%1.jpg").arg(i), encoded(quadrants(1600 + i, 1200), "jpeg"));
+    Photos::PhotoLibrary library;
+    QSignalSpy ready(&library, &Photos::PhotoLibrary::dealReady);
+    library.setSource({m_dir->path()});
+    library.requestDeal();
+    QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 1, 60000);
+    QCOMPARE(ready.at(0).at(0).value<Photos::Deal>().cards.size(), 6);
 }
 
 QTEST_MAIN(tst_PhotoLibrary)
