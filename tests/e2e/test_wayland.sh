@@ -88,10 +88,19 @@ fixed_sizes() {
 }
 check "every window asks for equal minimum and maximum sizes" fixed_sizes
 # The window titled $1 ends at the size it first had: a maximise was undone.
+# A closed window's object ids are given to later windows, so only the
+# surface's own lifetime counts.
 back_to_size() {
-    local surface sizes
-    surface=$(sed -n "s/.*-> \(xdg_surface@[0-9]*\)\.get_toplevel(new id $(toplevel "$1")).*/\1/p" "$work/probe.log" | head -n1)
-    sizes=$(sed -n "s/.*-> $surface\.set_window_geometry(\(.*\))/\1/p" "$work/probe.log")
+    local top surface sizes
+    top=$(toplevel "$1")
+    surface=$(sed -n "s/.*-> \(xdg_surface@[0-9]*\)\.get_toplevel(new id $top).*/\1/p" "$work/probe.log" | head -n1)
+    sizes=$(awk -v surface="$surface" -v top="$top" '
+            index($0, "-> " surface ".get_toplevel(new id " top ")") { alive = 1; next }
+            !alive { next }
+            index($0, "-> " surface ".destroy(") { exit }
+            index($0, "-> " surface ".set_window_geometry(") {
+                match($0, /set_window_geometry\(.*\)/); print substr($0, RSTART + 20, RLENGTH - 21)
+            }' "$work/probe.log")
     [[ -n $sizes && $(head -n1 <<<"$sizes") == "$(tail -n1 <<<"$sizes")" ]] ||
         { echo "# sizes of $1: $(tr '\n' ' ' <<<"$sizes")"; return 1; }
 }
