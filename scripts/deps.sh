@@ -72,7 +72,7 @@ TG_PLAY_PACKAGES=(
 # dpkg-source and xz.
 TG_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build python3
-    wine wine64 zip nsis
+    wine wine64 zip unzip nsis
     nasm dpkg-dev xz-utils
     qt6-translations-l10n xvfb xauth xdotool x11-utils openbox
 )
