@@ -29,16 +29,18 @@ wine_make_prefix()
 
 # wine_copy_prefix TEMPLATE DIR: a prefix of its own for one run, exported as
 # WINEPREFIX.
-# A full copy is some 700 MB: the files are linked to the template's instead,
-# all but those Wine changes in place, the registry and its own notes at the
-# top. Wine writes no others; what it adds is the copy's alone.
+# A full copy is some 700 MB, nearly all of it Wine's programs and DLLs,
+# which it only ever reads: those are linked to the template's instead, and
+# every other file (the registry, the ini files, Wine's notes) is copied, so
+# that nothing a run writes reaches the template.
 wine_copy_prefix()
 {
     local file
     if cp -al "$1" "$2" 2>/dev/null; then
-        for file in "$1"/* "$1"/.[!.]*; do
-            [[ -f $file && ! -L $file ]] && cp --remove-destination -p "$file" "$2/"
-        done
+        while IFS= read -r -d '' file; do
+            cp --remove-destination -p "$1/${file#"$2"/}" "$file" || return 1
+        done < <(find "$2" -type f ! -iname '*.dll' ! -iname '*.exe' ! -iname '*.nls' ! -iname '*.sys' \
+                     ! -iname '*.drv' ! -iname '*.ocx' ! -iname '*.cpl' ! -iname '*.acm' ! -iname '*.tlb' -print0)
     else
         rm -rf "$2"
         cp -a "$1" "$2" || return 1
