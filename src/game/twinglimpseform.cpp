@@ -565,8 +565,7 @@ void TTwinGlimpseForm::HandlePhotosReady(const Photos::Deal &deal)
 
 void TTwinGlimpseForm::HandleBuiltInPhotos()
 {
-    // A quit from outside ended the message about the photos.
-    if (Platform::programEnding() || dealRunning())
+    if (dealRunning())
         return;
     setFaces(nullptr);
     m_board->ShowAllPictures();
