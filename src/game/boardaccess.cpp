@@ -3,10 +3,10 @@
 
 #include "game/board.h"
 #include "game/gamerules.h"
-#include "platform/accessibility.h"
-#include "platform/application.h"
-#include "platform/guard.h"
-#include "platform/imagecontrol.h"
+#include "platform/system/accessibility.h"
+#include "platform/widgets/application.h"
+#include "platform/core/guard.h"
+#include "platform/widgets/imagecontrol.h"
 
 #include <QApplication>
 #include <QKeyEvent>

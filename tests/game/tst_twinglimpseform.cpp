@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "game/board.h"
 #include "game/boardaccess.h"
-#include "platform/accessibility.h"
-#include "platform/exception.h"
+#include "platform/system/accessibility.h"
+#include "platform/core/exception.h"
 #include "fakedialogs.h"
 #include "game/gamerules.h"
-#include "platform/imagecontrol.h"
-#include "platform/timer.h"
+#include "platform/widgets/imagecontrol.h"
+#include "platform/core/timer.h"
 #include "highscore/highscoreform.h"
 #include "toptentable.h"
 #include "game/twinglimpseform.h"
 #include "highscore/toptenmodel.h"
-#include "platform/statusbar.h"
+#include "platform/widgets/statusbar.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
