@@ -97,21 +97,27 @@ Board::Turn Board::turnCard(int card)
 {
     Q_ASSERT(card >= 0 && card < CardCount);
     if ((LastCard != -1 && card == LIMCard) || isFound(card))
-        return Turn::Ignored;
+        return turned(card, Turn::Ignored);
     ShowPicture(card);
     const int picture = pictureOf(card);
     if (LastCard == -1) {
         LastCard = picture;
         LIMCard = card;
-        return Turn::FirstCard;
+        return turned(card, Turn::FirstCard);
     }
     SLImcard = card;
     const bool right = picture == LastCard;
     LastCard = -1;
     if (!right)
-        return Turn::WrongPair;
+        return turned(card, Turn::WrongPair);
     ImagesHadd |= std::uint8_t(1u << picture);
-    return Turn::RightPair;
+    return turned(card, Turn::RightPair);
+}
+
+Board::Turn Board::turned(int card, Turn turn)
+{
+    Q_EMIT cardTurned(card, turn);
+    return turn;
 }
 
 bool Board::turnBackWrongPair()

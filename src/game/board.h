@@ -70,10 +70,13 @@ public:
 Q_SIGNALS:
     // Another card lies at place, or the card there turned.
     void placeChanged(int place);
+    // A turn asked for with turnCard(), after its card changed.
+    void cardTurned(int card, Board::Turn turn);
     void dealReset();
 
 private:
     void setFace(int card, bool up);
+    Turn turned(int card, Turn turn);
 
     std::array<int, CardCount> m_placeOf{};
     std::array<int, CardCount> m_cardAt{};

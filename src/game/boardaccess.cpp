@@ -96,6 +96,11 @@ BoardAccess::BoardAccess(const Board &board, const QList<Platform::ImageControl 
     m_frame->hide();
     connect(&board, &Board::placeChanged, this, &BoardAccess::updateCardName);
     connect(&board, &Board::dealReset, this, [this] { m_dealReset = true; });
+    connect(&board, &Board::cardTurned, this, [this](int, Board::Turn turn) {
+        m_turnOutcome = turn == Board::Turn::RightPair ? tr("paar gevonden")
+                        : turn == Board::Turn::WrongPair ? tr("geen paar")
+                                                         : QString();
+    });
     for (int place = 0; place < Board::CardCount; ++place)
         updateCardName(place);
 }
@@ -145,10 +150,8 @@ void BoardAccess::HandleBoardKey(int key, bool autoRepeat)
 
 void BoardAccess::turnByKey(int card)
 {
-    const bool secondCard = m_board.lastCard() != -1;
-    const bool faceUp = m_board.isFaceUp(card);
-    const std::uint8_t pairs = m_board.foundPictures();
     m_dealReset = false;
+    m_turnOutcome.clear();
     Q_EMIT turnRequested(card);
     if (Platform::programEnding())
         return;
@@ -157,10 +160,7 @@ void BoardAccess::turnByKey(int card)
         announceBoardFocusLater();
         return;
     }
-    QString outcome;
-    if (secondCard && !faceUp && m_board.isFaceUp(card))
-        outcome = m_board.foundPictures() != pairs ? tr("paar gevonden") : tr("geen paar");
-    announceBoardFocus(outcome);
+    announceBoardFocus(m_turnOutcome);
 }
 
 void BoardAccess::ResetBoardFocus()

@@ -112,5 +112,7 @@ private:
     bool m_gameStarted = false;
     bool m_announcePending = false;
     bool m_dealReset = false;
+    // What the turn asked for last did: read after the card's face.
+    QString m_turnOutcome;
     int m_describedCard = -1;
 };

@@ -147,10 +147,17 @@ void tst_Board::turns()
     Board board;
     board.ShowAllBacksides();
     board.resetDeal();
+    QSignalSpy told(&board, &Board::cardTurned);
     QList<Turn> did;
     for (const int card : std::as_const(cards))
         did << board.turnCard(card);
     QCOMPARE(did, outcomes);
+    // Each turn is told with its card, ignored ones too.
+    QCOMPARE(told.size(), cards.size());
+    for (int i = 0; i < told.size(); ++i) {
+        QCOMPARE(told.at(i).at(0).toInt(), cards.at(i));
+        QCOMPARE(told.at(i).at(1).value<Turn>(), outcomes.at(i));
+    }
     QCOMPARE(board.lastCard(), lastCard);
     QCOMPARE(int(board.foundPictures()), found);
     QCOMPARE(board.allPairsFound(), found == GameRules::AllPairsFound);
