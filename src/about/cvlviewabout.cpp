@@ -87,9 +87,10 @@ QWidget *widgetOfWindow(const QWindow *window)
 
 } // namespace
 
-TfrmAbout::TfrmAbout(QWidget *parent)
+TfrmAbout::TfrmAbout(QWidget *parent, TLabelToLinkEventHandlers *links)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmAbout>())
+    , m_links(links ? links : LinkHandlers())
 {
     ui->setupUi(this);
     // A fixed dialog frame whose only button is the close box, above all windows.
@@ -297,7 +298,7 @@ void TfrmAbout::handBackKeyboard(int tries)
 
 void TfrmAbout::FormCreate()
 {
-    m_easterEggsForm = new TEasterEggsForm(nullptr);
+    m_easterEggsForm = new TEasterEggsForm(nullptr, m_links);
     m_currentPanel = ui->AboutPanel;
 }
 
@@ -375,18 +376,18 @@ void TfrmAbout::FillInfo(const QString &title, int StartYear)
     ui->lblEmail->setText(AboutText::mailCaption(UrlAppName));
     AboutLayout::autoSize(ui->lblEmail);
 
-    LabelToLink(ui->lblEmail, QStringLiteral("mailto:") + ui->lblEmail->text());
-    LabelToLink(ui->lblSite, AboutSettings::SiteUrl());
-    LabelToLink(ui->lblSoftware, AboutSettings::SoftwareUrl());
+    LabelToLink(ui->lblEmail, QStringLiteral("mailto:") + ui->lblEmail->text(), m_links);
+    LabelToLink(ui->lblSite, AboutSettings::SiteUrl(), m_links);
+    LabelToLink(ui->lblSoftware, AboutSettings::SoftwareUrl(), m_links);
 
     if (m_easterEggsForm)
         m_easterEggsForm->FillInfo(AboutSettings::SiteUrl(), AboutSettings::SoftwareUrl(), UrlAppName);
 }
 
-void ShowAbout(QWidget *mainForm, int StartYear)
+void ShowAbout(QWidget *mainForm, int StartYear, TLabelToLinkEventHandlers *links)
 {
     const MainFormDisabled mainFormDisabled(mainForm);
-    const auto frmAbout = std::make_unique<TfrmAbout>();
+    const auto frmAbout = std::make_unique<TfrmAbout>(nullptr, links);
     frmAbout->FillInfo(Platform::applicationTitle(), StartYear);
 
     frmAbout->setAlphaBlendValue(TfrmAbout::Transparent);
