@@ -37,9 +37,13 @@ void destroyLinkHandlers()
     delete handlers;
 }
 
+// The handlers LabelToLink bound to the label; the shared ones for a label
+// that has only a hint.
 TLabelToLinkEventHandlers *handlersOf(const QLabel *label)
 {
-    return label->property(HandlersProperty).value<QPointer<TLabelToLinkEventHandlers>>().data();
+    TLabelToLinkEventHandlers *handlers =
+        label->property(HandlersProperty).value<QPointer<TLabelToLinkEventHandlers>>().data();
+    return handlers ? handlers : LinkHandlers();
 }
 
 bool isPanelClass(const QWidget *widget)
@@ -93,8 +97,7 @@ public:
         if (name == pressAction())
             Platform::guarded([this] {
                 auto *label = static_cast<QLabel *>(widget());
-                if (TLabelToLinkEventHandlers *handlers = handlersOf(label))
-                    handlers->LabelClick(label);
+                handlersOf(label)->LabelClick(label);
             });
         else
             QAccessibleWidget::doAction(name);
