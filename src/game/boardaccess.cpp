@@ -103,6 +103,15 @@ BoardAccess::BoardAccess(const Board &board, const QList<Platform::ImageControl 
     });
     for (int place = 0; place < Board::CardCount; ++place)
         updateCardName(place);
+    for (int card = 0; card < Board::CardCount; ++card) {
+        // Turning a card with the mouse hides the frame; the next key shows it again.
+        connect(m_cards.at(card), &Platform::ImageControl::clicked, this, [this, card] {
+            Platform::guarded([this, card] {
+                HideBoardFocus();
+                Q_EMIT turnRequested(card);
+            });
+        });
+    }
 }
 
 void BoardAccess::setPlaying(bool playing)

@@ -59,10 +59,10 @@ private:
     int m_place = BoardFocus::StartPlace;
 };
 
-// The board for a player without a mouse or without sight: the focus frame
-// and its keys, the cards' accessible names, and what a screen reader is
-// told as the play goes on. A turn is only asked for (turnRequested); the
-// game decides whether it happens, as it does for a click.
+// The board's input and what it says: card clicks, the focus frame and its
+// keys for a player without a mouse, the cards' accessible names and what a
+// screen reader is told as the play goes on. A turn, by click or key, is only
+// asked for (turnRequested); the game decides whether it happens.
 class BoardAccess : public QObject
 {
     Q_OBJECT
@@ -90,6 +90,7 @@ public:
     void windowActivated();
 
 Q_SIGNALS:
+    // A click on card, or a turn key on its place.
     void turnRequested(int card);
     // T: the player asks how the game stands.
     void statusRequested();

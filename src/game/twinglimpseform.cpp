@@ -198,12 +198,6 @@ void TTwinGlimpseForm::buildBoard()
         auto *card = new ImageControl(ui->MainPanel);
         card->setObjectName(QStringLiteral("Card%1").arg(i));
         FKaartenlijst.append(card);
-        connect(card, &ImageControl::clicked, this, [this, i] {
-            Platform::guarded([this, i] {
-                m_access->HideBoardFocus();
-                HandleCardClick(i);
-            });
-        });
         card->setTag(Board::pictureOf(i));
         card->resize(GameRules::CardSize, GameRules::CardSize);
         card->setStretch(true);
@@ -217,6 +211,7 @@ void TTwinGlimpseForm::buildBoard()
         card->show();
     }
     m_access = new BoardAccess(*m_board, FKaartenlijst, ui->MainPanel, this);
+    // Clicks and keys alike.
     connect(m_access, &BoardAccess::turnRequested, this, &TTwinGlimpseForm::HandleCardClick);
     connect(m_access, &BoardAccess::statusRequested, this, &TTwinGlimpseForm::announceStatus);
     // The focus frame lies over the cards and under the bars too.

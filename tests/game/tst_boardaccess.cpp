@@ -27,6 +27,7 @@ private Q_SLOTS:
     void keys_data();
     void keys();
     void statusKey();
+    void clickAsksForItsCard();
 
 private:
     bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false);
@@ -156,6 +157,24 @@ void tst_BoardAccess::statusKey()
     QVERIFY(!press(Qt::Key_T, Qt::ControlModifier));
     QVERIFY(!press(Qt::Key_T, Qt::NoModifier, true));
     QCOMPARE(status.size(), 2);
+}
+
+void tst_BoardAccess::clickAsksForItsCard()
+{
+    for (int card = 0; card < Board::CardCount; ++card)
+        m_cards.at(card)->setGeometry(QRect(BoardFocus::placeTopLeft(m_board->placeOf(card)), QSize(105, 105)));
+    m_window->resize(480, 360);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_access->setPlaying(true);
+    m_access->ResetBoardFocus();
+    QSignalSpy turns(m_access, &BoardAccess::turnRequested);
+    QTest::mouseClick(m_cards.at(7), Qt::LeftButton);
+    QCOMPARE(turns.size(), 1);
+    QCOMPARE(turns.first().at(0).toInt(), 7);
+    // The mouse hides the frame; it stays on its place for the next key.
+    QVERIFY(m_access->frame()->isHidden());
+    QCOMPARE(m_access->frame()->place(), BoardFocus::StartPlace);
 }
 
 QTEST_MAIN(tst_BoardAccess)
