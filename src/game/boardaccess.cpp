@@ -7,6 +7,7 @@
 #include "platform/widgets/application.h"
 #include "platform/core/guard.h"
 #include "platform/widgets/imagecontrol.h"
+#include "platform/system/workarounds.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -202,9 +203,8 @@ void BoardAccess::announcePendingFocus()
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return; // windowActivated() tries again when the window is active
     if (!m_window->isActiveWindow()) {
-        // Without a window manager nobody hands the keyboard back to the
-        // window when a box closes.
-        m_window->activateWindow();
+        if (Workaround::noWindowManagerHandsOverKeyboard())
+            m_window->activateWindow();
         return;
     }
     m_announcePending = false;
