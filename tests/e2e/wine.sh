@@ -86,13 +86,14 @@ wine_pass_qt_environment()
 }
 
 # wine_reg_value KEY NAME: the data of one value as `reg query` shows it
-# (a REG_DWORD as 0x...); fails when the key or value is missing.
+# (a REG_DWORD as 0x...), spaces at its ends kept; fails when the key or
+# value is missing. reg puts four spaces before the name, the type and the data.
 wine_reg_value()
 {
     local out
     out=$(wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r') || return 1
     awk -v name="$2" '$1 == name && $2 ~ /^REG_/ {
-        sub(/^[ \t]*[^ \t]+[ \t]+REG_[A-Z_]+[ \t]*/, ""); print; found = 1
+        sub(/^    [^ ]+    REG_[A-Z_]+    /, ""); print; found = 1
     } END {exit !found}' <<<"$out"
 }
 
