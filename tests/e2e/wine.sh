@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Helpers for running the Windows build under Wine: the prefix, paths, the
 # registry. Sourced by the Windows tests' runner (tests/windows) and, with
 # lib.sh, by the Windows end-to-end tests:
