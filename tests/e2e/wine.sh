@@ -8,7 +8,11 @@
 #   wine_e2e_init <deployed folder>     a private prefix, user and X display
 #   wine_start_desktop                  Xvfb and openbox
 #   wine_start_main                     the game, its window in E2E_WINDOW
-#   wine_reg_value 'HKCU\Software\Corvane\TwinGlimpse' 1.1
+#   wine_wait_exit 20                   its end, its exit code in E2E_RC
+#   wine_reg_value 'HKCU\Software\Corvane\TwinGlimpse' 1.1   (and wine_reg_type)
+#
+# The game runs as a Dutch Windows user (E2E_WINE_LOCALE), whose texts are
+# the program's own.
 #
 # Environment: TG_WINE_TEMPLATE names a prefix made by
 # tests/windows/wine-prefix.sh to copy instead of making a new one (seconds).
@@ -128,11 +132,10 @@ wine_e2e_init()
     done
     e2e_init "$E2E_WINE_DIR/TwinGlimpse.exe"
     trap wine_e2e_cleanup EXIT
-    # A Windows program takes Windows' own display server and no Unix
-    # settings folders; only what was deployed beside it, as on Windows.
+    # The program loads what was deployed beside it, as on Windows, and no
+    # Qt settings or DLL folders of this machine.
     unset QT_QPA_PLATFORM QT_PLUGIN_PATH WINEPATH
     export WINEPREFIX=$E2E_WORK/prefix
-
 }
 
 wine_e2e_cleanup()
