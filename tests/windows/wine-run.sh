@@ -33,4 +33,10 @@ QT_PLUGIN_PATH=$(wine_path_list "$plugins")
 # What the tests print through Qt's logging goes to the debugger otherwise.
 export QT_FORCE_STDERR_LOGGING=1
 wine_pass_qt_environment
-wine "$@"
+# Ended here before CTest's own limit (120 s) would kill this script, whose
+# clean-up would then never run and leave the prefix and its processes.
+limit=${TG_WINE_RUN_TIMEOUT:-110}
+timeout -k 5 "$limit" wine "$@"
+status=$?
+((status == 124)) && echo "wine-run: $1 did not end within $limit s" >&2
+exit "$status"
