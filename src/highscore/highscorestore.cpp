@@ -52,14 +52,16 @@ void forEachCell(F f)
     }
 }
 
-// The table as stored now, or nothing when any of its values cannot be read.
-std::optional<Table> storedTable(const Registry &registry)
+// The table as stored now, or nothing when any of its values cannot be read
+// (why says which).
+std::optional<Table> storedTable(const Registry &registry, QString *why)
 {
     try {
         Table table(Ranks);
         forEachCell([&](Column column, int rank) { table[rank - 1].setCell(column, readCell(registry, column, rank)); });
         return table;
-    } catch (const ERegistryException &) {
+    } catch (const ERegistryException &e) {
+        *why = e.message();
         return std::nullopt;
     }
 }
@@ -213,10 +215,9 @@ void HighScoreStore::save(const THighScoreForm &form)
 
     Registry registry;
     QString notice;
-    // Whether the key could be opened shows at the first write.
-    if (!registry.OpenKey(HighScoreKey, true) && registry.damage() != Registry::Damage::None) {
-        // Broken since the load: its bytes are kept, the table is stored.
-        const QString reason = damageReason(registry);
+    // What stands at the store's place and cannot be read as a table is kept
+    // under another name before the table is stored over it.
+    const auto keepAside = [&](const QString &reason) {
         int error = 0;
         const QString aside = registry.setAside(&error);
         if (!aside.isEmpty()) {
@@ -228,11 +229,17 @@ void HighScoreStore::save(const THighScoreForm &form)
         // Stale: another copy stored a new table meanwhile, merged below.
         if ((aside.isEmpty() && error != Registry::Stale) || !registry.OpenKey(HighScoreKey, true))
             throw Exception(notSaved(reason));
-    }
+    };
+    // Whether the key could be opened shows at the first write.
+    if (!registry.OpenKey(HighScoreKey, true) && registry.damage() != Registry::Damage::None)
+        keepAside(damageReason(registry));
     Table table = form.table();
     if (m_loaded && registry.snapshot() != m_snapshot) {
-        if (const auto stored = storedTable(registry))
+        QString broken;
+        if (const auto stored = storedTable(registry, &broken))
             table = merged(*stored, m_table, table);
+        else if (!registry.snapshot().isEmpty())
+            keepAside(broken);
     }
     forEachCell([&](Column column, int rank) { writeCell(registry, column, rank, table[rank - 1].cell(column)); });
     try {

@@ -116,6 +116,7 @@ private Q_SLOTS:
     void storedTableLoadsAsItIsAndSavesBack();
     void unreadableTableIsKeptAsideAndSaved_data();
     void unreadableTableIsKeptAsideAndSaved();
+    void tableBrokenDuringTheRunIsKeptAsideAtExit();
     void saveStopsAtACellThatIsNoNumber();
     void keepsTheRowsOfACopyThatSavedMeanwhile();
     void namesRoundTrip_data();
@@ -251,6 +252,30 @@ void tst_HighScoreStore::unreadableTableIsKeptAsideAndSaved()
     const Values saved = m_store->stored().value_or(Values());
     QCOMPARE(saved.contains(Other), stored.contains(Other) && !Registry::storeIsFile());
     QCOMPARE(m_store->backup(3), NoKey);
+}
+
+// Someone broke a value while the game ran: the save neither reads the
+// table as a merge nor writes over it unseen.
+void tst_HighScoreStore::tableBrokenDuringTheRunIsKeptAsideAtExit()
+{
+    m_store->plant(tableValues(playedRows()));
+    THighScoreForm form;
+    HighScoreStore store;
+    store.load(form);
+    const Values broken = valuesWith(tableValues(playedRows()), {dword(QStringLiteral("4.2"), 1), Other});
+    m_store->plant(broken);
+
+    form.setCell(NameColumn, 0, QStringLiteral("Bea"));
+    const QString kept = Registry::storeIsFile()
+        ? QStringLiteral("Het bestand dat daar stond kon niet worden gelezen (%1) en is bewaard als %2.")
+        : QStringLiteral("De waarden die daar stonden konden niet worden gelezen (%1) en zijn bewaard onder %2.");
+    QCOMPARE(errorOf([&] { store.save(form); }),
+             QStringLiteral("De Top 10 is bewaard in %1. ").arg(Registry::fileName())
+                 + kept.arg(QStringLiteral("Invalid data type for '4.2'"), m_store->backupName(1)));
+    QCOMPARE(m_store->backup(1), keyWith(broken));
+    THighScoreForm next;
+    HighScoreStore().load(next);
+    QCOMPARE(next.table(), form.table());
 }
 
 // Values written before the failing cell stay written, the rest are not.
