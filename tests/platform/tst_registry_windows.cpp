@@ -110,7 +110,9 @@ void tst_RegistryWindows::placeAndLockAreTheUsers()
 {
     QCOMPARE(Registry::fileName(), QStringLiteral("HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse"));
     QVERIFY(!Registry::storeIsFile());
-    QVERIFY(Registry::lockName().startsWith(QStringLiteral("Local\\")));
+    // The session's, and this user's alone.
+    QVERIFY2(Registry::lockName().startsWith(QStringLiteral("Local\\")) && Registry::lockName().contains(QStringLiteral(".S-1-")),
+             qPrintable(Registry::lockName()));
 }
 
 // The probe kills itself before each write of its save in turn, and after

@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <cstring>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <sddl.h>
 
 namespace Platform {
 
@@ -29,8 +31,8 @@ const QString RootKey = QStringLiteral("HKEY_CURRENT_USER");
 // The store's key below the root: \Software\Corvane\TwinGlimpse.
 const QString StoreKey = QStringLiteral("Software\\") + QLatin1String(OrganizationName) + QLatin1Char('\\')
     + QLatin1String(ApplicationName);
-// The commit's journal lies beside the store's key, so that deleting the
-// key by hand takes no half-written table with it.
+// The commit's journal lies beside the store's key, not in it: the key
+// holds the values a player or regedit sees and nothing else of ours.
 const QString JournalKey = StoreKey + QStringLiteral(".journal");
 const wchar_t *const CountName = L"count";
 // A journal record that only creates its key.
@@ -71,7 +73,6 @@ int errnoOf(LONG error)
         return ENOSPC;
     case ERROR_REGISTRY_IO_FAILED:
     case ERROR_REGISTRY_CORRUPT:
-    case ERROR_REGISTRY_RECOVERED:
         return EIO;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -705,9 +706,23 @@ bool Registry::storeIsFile()
 
 QString Registry::lockName()
 {
-    // One per session, like the user's hive as the session sees it.
+    // Per user and session: another user's game in the same session (run as
+    // someone else) has a hive of its own and must not hold up this one's.
+    QString user;
+    HANDLE token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        alignas(TOKEN_USER) BYTE buffer[256];
+        DWORD size = 0;
+        wchar_t *sid = nullptr;
+        if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size)
+            && ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER *>(buffer)->User.Sid, &sid)) {
+            user = u'.' + QString::fromWCharArray(sid);
+            LocalFree(sid);
+        }
+        CloseHandle(token);
+    }
     return QStringLiteral("Local\\") + QLatin1String(OrganizationName) + u'.' + QLatin1String(ApplicationName)
-        + QStringLiteral(".Top10");
+        + QStringLiteral(".Top10") + user;
 }
 
 QString Registry::errorText(int error)
