@@ -4,6 +4,7 @@
 #include "platform/core/exception.h"
 #include "platform/system/registry.h"
 #include "storebackend.h"
+#include "storetestbytes.h"
 
 #include <QTest>
 
@@ -14,7 +15,6 @@ using namespace StoreTest;
 
 namespace {
 
-const QString TgKey = QStringLiteral("\\Software\\Corvane\\TwinGlimpse");
 
 template<typename F>
 QString errorOf(F f)

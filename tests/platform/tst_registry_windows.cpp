@@ -4,6 +4,7 @@
 #include "platform/core/exception.h"
 #include "platform/system/registry.h"
 #include "storebackend.h"
+#include "storetestbytes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,7 +19,6 @@ using namespace StoreTest;
 
 namespace {
 
-const QString TgKey = QStringLiteral("\\Software\\Corvane\\TwinGlimpse");
 const Value Other = text(QStringLiteral("Other"), QStringLiteral("kept"));
 
 enum class Table { Old, New, Mixed };
