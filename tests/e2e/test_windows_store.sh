@@ -6,7 +6,7 @@
 # TwinGlimpse.damaged, the exit writes the table over the damaged values and
 # leaves the other's value alone, and the next start and exit are silent.
 # The registry is read back with `wine reg query`.
-# Usage: test_store_windows.sh <deployed folder with TwinGlimpse.exe>
+# Usage: test_windows_store.sh <deployed folder with TwinGlimpse.exe>
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"

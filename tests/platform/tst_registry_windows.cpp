@@ -4,7 +4,7 @@
 #include "platform/core/exception.h"
 #include "platform/system/registry.h"
 #include "storebackend.h"
-#include "storetestbytes.h"
+#include "regtestutil.h"
 
 #include <QCoreApplication>
 #include <QFile>

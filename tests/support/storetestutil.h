@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/core/exception.h"
-#include "storetestbytes.h"
+#include "regtestutil.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringEncoder>
 
-// The export file's fixed texts, for tests on every system (the file's own
-// tests, the parser's).
+// What the tests of the export format and of the stores share: the file's
+// header and the Top 10's key. Nothing here needs a POSIX system.
 namespace StoreTest {
 
 // The file's first line and the blank line after it, as the store writes them.
