@@ -3,10 +3,10 @@
 // for: the export file on POSIX, the real registry on Windows.
 #include "platform/core/exception.h"
 #include "fakedialogs.h"
-#include "highscore/highscoreform.h"
 #include "highscore/highscorestore.h"
 #include "highscore/scoreentry.h"
 #include "highscore/topten.h"
+#include "highscore/toptenmodel.h"
 #include "platform/system/registry.h"
 #include "storebackend.h"
 #include "toptentable.h"
@@ -82,10 +82,10 @@ Value removed(const QString &name)
 }
 
 // Cells that do not hold the default table's text.
-int cellsOtherThanDefault(const THighScoreForm &form)
+int cellsOtherThanDefault(const TopTenModel &topTen)
 {
     const Table defaults = defaultTable();
-    const Table table = form.table();
+    const Table table = topTen.table();
     int other = 0;
     for (int row = 0; row < Ranks; ++row) {
         for (int col = 0; col < Columns; ++col)
@@ -138,10 +138,10 @@ void tst_HighScoreStore::cleanup()
 
 void tst_HighScoreStore::firstRunWritesTheDefaults()
 {
-    THighScoreForm form;
-    HighScoreStore().load(form);
+    TopTenModel topTen;
+    HighScoreStore().load(topTen);
     QCOMPARE(m_store->stored(), keyWith(tableValues(defaultTable())));
-    QCOMPARE(form.table(), defaultTable());
+    QCOMPARE(topTen.table(), defaultTable());
 }
 
 void tst_HighScoreStore::storedTableLoadsAsItIsAndSavesBack_data()
@@ -172,19 +172,19 @@ void tst_HighScoreStore::storedTableLoadsAsItIsAndSavesBack()
     QFETCH(Table, rows);
     m_store->plant(stored);
 
-    THighScoreForm form;
+    TopTenModel topTen;
     HighScoreStore store;
-    store.load(form);
-    QCOMPARE(form.table(), rows);
+    store.load(topTen);
+    QCOMPARE(topTen.table(), rows);
     QCOMPARE(m_store->stored(), keyWith(stored));
 
-    form.setCell(NameColumn, 4, QStringLiteral("Anna"));
-    store.save(form);
+    topTen.setCell(NameColumn, 4, QStringLiteral("Anna"));
+    store.save(topTen);
     QCOMPARE(m_store->stored(), keyWith(valuesWith(stored, {text(QStringLiteral("5.2"), QStringLiteral("Anna")),
-                                                            text(QStringLiteral("3.2"), form.cell(NameColumn, 2))})));
-    THighScoreForm next;
+                                                            text(QStringLiteral("3.2"), topTen.cell(NameColumn, 2))})));
+    TopTenModel next;
     HighScoreStore().load(next);
-    QCOMPARE(next.table(), form.table());
+    QCOMPARE(next.table(), topTen.table());
 }
 
 void tst_HighScoreStore::unreadableTableIsKeptAsideAndSaved_data()
@@ -230,23 +230,23 @@ void tst_HighScoreStore::unreadableTableIsKeptAsideAndSaved()
     m_store->plantBackup(1, earlier);
     m_store->plant(stored);
 
-    THighScoreForm form;
+    TopTenModel topTen;
     HighScoreStore store;
-    QCOMPARE(errorOf([&] { store.load(form); }), error.replace(QStringLiteral("<store>"), Registry::fileName()) + keptAs(m_store->backupName(2)));
+    QCOMPARE(errorOf([&] { store.load(topTen); }), error.replace(QStringLiteral("<store>"), Registry::fileName()) + keptAs(m_store->backupName(2)));
     QCOMPARE(m_store->backup(2), keyWith(stored));
     QCOMPARE(m_store->backup(1), keyWith(earlier));
     // The cells the load did not reach hold the default table's values, so
     // that a game's end converts them without an error.
-    QCOMPARE(cellsOtherThanDefault(form), filled);
+    QCOMPARE(cellsOtherThanDefault(topTen), filled);
     FakeDialogs dialogs;
     dialogs.answers << QStringLiteral("Zoë");
-    CheckScore(form, QStringLiteral("95"), QStringLiteral("3"));
+    CheckScore(topTen, QStringLiteral("95"), QStringLiteral("3"));
     QCOMPARE(dialogs.inputs.size(), 1);
 
-    QCOMPARE(errorOf([&] { store.save(form); }), QStringLiteral("<no error>"));
-    THighScoreForm next;
+    QCOMPARE(errorOf([&] { store.save(topTen); }), QStringLiteral("<no error>"));
+    TopTenModel next;
     QCOMPARE(errorOf([&] { HighScoreStore().load(next); }), QStringLiteral("<no error>"));
-    QCOMPARE(next.table(), form.table());
+    QCOMPARE(next.table(), topTen.table());
     // The file starts again with the table alone; the registry's key keeps
     // the values of others.
     const Values saved = m_store->stored().value_or(Values());
@@ -259,35 +259,35 @@ void tst_HighScoreStore::unreadableTableIsKeptAsideAndSaved()
 void tst_HighScoreStore::tableBrokenDuringTheRunIsKeptAsideAtExit()
 {
     m_store->plant(tableValues(playedRows()));
-    THighScoreForm form;
+    TopTenModel topTen;
     HighScoreStore store;
-    store.load(form);
+    store.load(topTen);
     const Values broken = valuesWith(tableValues(playedRows()), {dword(QStringLiteral("4.2"), 1), Other});
     m_store->plant(broken);
 
-    form.setCell(NameColumn, 0, QStringLiteral("Bea"));
+    topTen.setCell(NameColumn, 0, QStringLiteral("Bea"));
     const QString kept = Registry::storeIsFile()
         ? QStringLiteral("Het bestand dat daar stond kon niet worden gelezen (%1) en is bewaard als %2.")
         : QStringLiteral("De waarden die daar stonden konden niet worden gelezen (%1) en zijn bewaard onder %2.");
-    QCOMPARE(errorOf([&] { store.save(form); }),
+    QCOMPARE(errorOf([&] { store.save(topTen); }),
              QStringLiteral("De Top 10 is bewaard in %1. ").arg(Registry::fileName())
                  + kept.arg(QStringLiteral("Invalid data type for '4.2'"), m_store->backupName(1)));
     QCOMPARE(m_store->backup(1), keyWith(broken));
-    THighScoreForm next;
+    TopTenModel next;
     HighScoreStore().load(next);
-    QCOMPARE(next.table(), form.table());
+    QCOMPARE(next.table(), topTen.table());
 }
 
 // Values written before the failing cell stay written, the rest are not.
 void tst_HighScoreStore::saveStopsAtACellThatIsNoNumber()
 {
-    THighScoreForm form;
+    TopTenModel topTen;
     HighScoreStore store;
-    store.load(form);
-    form.setCell(PointsColumn, 0, QStringLiteral("500"));
-    form.setCell(PointsColumn, 3, QStringLiteral("7x"));
-    form.setCell(PointsColumn, 4, QStringLiteral("1"));
-    QCOMPARE(errorOf([&] { store.save(form); }), QStringLiteral("'7x' is not a valid integer value"));
+    store.load(topTen);
+    topTen.setCell(PointsColumn, 0, QStringLiteral("500"));
+    topTen.setCell(PointsColumn, 3, QStringLiteral("7x"));
+    topTen.setCell(PointsColumn, 4, QStringLiteral("1"));
+    QCOMPARE(errorOf([&] { store.save(topTen); }), QStringLiteral("'7x' is not a valid integer value"));
     QCOMPARE(m_store->stored(), keyWith(valuesWith(tableValues(defaultTable()), {dword(QStringLiteral("1.1"), 500)})));
 }
 
@@ -295,8 +295,8 @@ void tst_HighScoreStore::saveStopsAtACellThatIsNoNumber()
 // the rows the earlier one stored.
 void tst_HighScoreStore::keepsTheRowsOfACopyThatSavedMeanwhile()
 {
-    THighScoreForm first;
-    THighScoreForm second;
+    TopTenModel first;
+    TopTenModel second;
     HighScoreStore firstStore;
     HighScoreStore secondStore;
     firstStore.load(first);
@@ -312,7 +312,7 @@ void tst_HighScoreStore::keepsTheRowsOfACopyThatSavedMeanwhile()
 
     // Bert's equal score goes below Anna's, which was stored first; Cees's 15
     // no longer makes the best ten.
-    THighScoreForm next;
+    TopTenModel next;
     HighScoreStore().load(next);
     Table expected = defaultTable();
     expected.insert(1, Row{"95", "Anna", "5"});
@@ -344,17 +344,17 @@ void tst_HighScoreStore::namesRoundTrip()
     QFETCH(QString, name);
     QFETCH(QString, loaded);
     {
-        THighScoreForm form;
+        TopTenModel topTen;
         HighScoreStore store;
-        store.load(form);
-        form.setCell(NameColumn, Ranks - 1, name);
-        store.save(form);
+        store.load(topTen);
+        topTen.setCell(NameColumn, Ranks - 1, name);
+        store.save(topTen);
     }
-    THighScoreForm form;
-    HighScoreStore().load(form);
-    QCOMPARE(form.cell(NameColumn, Ranks - 1), loaded.isNull() ? name : loaded);
-    QCOMPARE(form.cell(NameColumn, Ranks - 2), QStringLiteral("..."));
+    TopTenModel topTen;
+    HighScoreStore().load(topTen);
+    QCOMPARE(topTen.cell(NameColumn, Ranks - 1), loaded.isNull() ? name : loaded);
+    QCOMPARE(topTen.cell(NameColumn, Ranks - 2), QStringLiteral("..."));
 }
 
-QTEST_MAIN(tst_HighScoreStore)
+QTEST_GUILESS_MAIN(tst_HighScoreStore)
 #include "tst_highscorestore.moc"
