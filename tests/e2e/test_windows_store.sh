@@ -50,10 +50,12 @@ e2e_screenshot damaged-key
 e2e_check "$what: ... and keeps the values aside before anything is written" e2e_equal "$(type_of .damaged 4.2)" REG_DWORD
 e2e_check "$what: ... all of them" e2e_equal "$(value .damaged 10.1)" 0xa
 e2e_check "$what: ... with the value of others" e2e_equal "$(value .damaged Volume)" 3
-xdotool windowfocus --sync "$(xdotool search --onlyvisible --pid "$pid" --name "$E2E_TITLE" | head -n1)"
+box=$(xdotool search --onlyvisible --pid "$pid" --name "$E2E_TITLE" | head -n1)
+xdotool windowfocus --sync "$box"
 xdotool key Return
 e2e_wait_window "$pid"
 e2e_check "$what: the main window follows the box" has_windows "$pid" 1
+e2e_check "$what: ... in a window of its own" test "$E2E_WINDOW" != "$box"
 exit_silently "$what"
 e2e_check "$what: the exit wrote the table over the damaged name" e2e_equal "$(type_of '' 4.2)" REG_SZ
 e2e_check "$what: ... with the rows that could be read" e2e_equal "$(value '' 3.2)" Ann
