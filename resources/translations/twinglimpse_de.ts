@@ -149,6 +149,22 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
         <source>De Top 10 is bewaard in %1. Het bestand dat daar stond kon niet worden gelezen (%2) en is bewaard als %3.</source>
         <translation>Die Top 10 wurde in %1 gespeichert. Die Datei, die dort lag, konnte nicht gelesen werden (%2) und wurde als %3 aufbewahrt.</translation>
     </message>
+    <message>
+        <source>de sleutel is alleen-lezen</source>
+        <translation>der Schlüssel ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>De oude waarden zijn bewaard onder %1.</source>
+        <translation>Die alten Werte wurden unter %1 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>De Top 10 is niet bewaard: de sleutel %1 kon niet worden gelezen.</source>
+        <translation>Die Top 10 wurde nicht gespeichert: Der Schlüssel %1 konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>De Top 10 is bewaard in %1. De waarden die daar stonden konden niet worden gelezen (%2) en zijn bewaard onder %3.</source>
+        <translation>Die Top 10 wurde in %1 gespeichert. Die Werte, die dort standen, konnten nicht gelesen werden (%2) und wurden unter %3 aufbewahrt.</translation>
+    </message>
 </context>
 <context>
     <name>PhotoChoice</name>

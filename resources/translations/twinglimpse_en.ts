@@ -149,6 +149,22 @@ This software is provided as is, without warranty of any kind.</translation>
         <source>De Top 10 is bewaard in %1. Het bestand dat daar stond kon niet worden gelezen (%2) en is bewaard als %3.</source>
         <translation>The Top 10 has been saved in %1. The file that stood there could not be read (%2) and has been kept as %3.</translation>
     </message>
+    <message>
+        <source>de sleutel is alleen-lezen</source>
+        <translation>the key is read-only</translation>
+    </message>
+    <message>
+        <source>De oude waarden zijn bewaard onder %1.</source>
+        <translation>The old values have been kept under %1.</translation>
+    </message>
+    <message>
+        <source>De Top 10 is niet bewaard: de sleutel %1 kon niet worden gelezen.</source>
+        <translation>The Top 10 has not been saved: the key %1 could not be read.</translation>
+    </message>
+    <message>
+        <source>De Top 10 is bewaard in %1. De waarden die daar stonden konden niet worden gelezen (%2) en zijn bewaard onder %3.</source>
+        <translation>The Top 10 has been saved in %1. The values that were there could not be read (%2) and have been kept under %3.</translation>
+    </message>
 </context>
 <context>
     <name>PhotoChoice</name>

@@ -149,6 +149,22 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
         <source>De Top 10 is bewaard in %1. Het bestand dat daar stond kon niet worden gelezen (%2) en is bewaard als %3.</source>
         <translation>Le Top 10 a été enregistré dans %1. Le fichier qui s&apos;y trouvait n&apos;a pas pu être lu (%2) et a été conservé sous le nom %3.</translation>
     </message>
+    <message>
+        <source>de sleutel is alleen-lezen</source>
+        <translation>la clé est en lecture seule</translation>
+    </message>
+    <message>
+        <source>De oude waarden zijn bewaard onder %1.</source>
+        <translation>Les anciennes valeurs ont été conservées sous %1.</translation>
+    </message>
+    <message>
+        <source>De Top 10 is niet bewaard: de sleutel %1 kon niet worden gelezen.</source>
+        <translation>Le Top 10 n&apos;a pas été enregistré&#xa0;: la clé %1 n&apos;a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>De Top 10 is bewaard in %1. De waarden die daar stonden konden niet worden gelezen (%2) en zijn bewaard onder %3.</source>
+        <translation>Le Top 10 a été enregistré dans %1. Les valeurs qui s&apos;y trouvaient n&apos;ont pas pu être lues (%2) et ont été conservées sous %3.</translation>
+    </message>
 </context>
 <context>
     <name>PhotoChoice</name>

@@ -12,7 +12,7 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -52,14 +52,16 @@ void forEachCell(F f)
     }
 }
 
-// The table as stored now, or nothing when any of its values cannot be read.
-std::optional<Table> storedTable(const Registry &registry)
+// The table as stored now, or nothing when any of its values cannot be read
+// (why says which).
+std::optional<Table> storedTable(const Registry &registry, QString *why)
 {
     try {
         Table table(Ranks);
         forEachCell([&](Column column, int rank) { table[rank - 1].setCell(column, readCell(registry, column, rank)); });
         return table;
-    } catch (const ERegistryException &) {
+    } catch (const ERegistryException &e) {
+        *why = e.message();
         return std::nullopt;
     }
 }
@@ -107,9 +109,12 @@ QString storeErrorReason(int error)
     case EROFS:
     case EACCES:
     case EPERM:
-        return HighScoreStore::tr("de map of het bestand is alleen-lezen");
+        return Registry::storeIsFile() ? HighScoreStore::tr("de map of het bestand is alleen-lezen")
+                                       : HighScoreStore::tr("de sleutel is alleen-lezen");
     case ENOSPC:
+#ifdef EDQUOT // not in every C library (not in Windows')
     case EDQUOT:
+#endif
         return HighScoreStore::tr("de schijf is vol");
     case EFBIG:
         return HighScoreStore::tr("het bestand wordt te groot");
@@ -120,11 +125,12 @@ QString storeErrorReason(int error)
     case ELOOP:
         return HighScoreStore::tr("het bestand is een koppeling naar buiten zijn map");
     case EWOULDBLOCK:
-        return HighScoreStore::tr("het slot %1 blijft bezet").arg(Registry::lockFileName());
+        return HighScoreStore::tr("het slot %1 blijft bezet").arg(Registry::lockName());
     case EIO:
         return HighScoreStore::tr("de schijf geeft een lees- of schrijffout");
     default:
-        return HighScoreStore::tr("systeemfout %1 (%2)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
+        // A Win32 error without an errno counterpart comes as its negative.
+        return HighScoreStore::tr("systeemfout %1 (%2)").arg(std::abs(error)).arg(Registry::errorText(error));
     }
 }
 
@@ -138,11 +144,14 @@ void HighScoreStore::load(TopTenModel &topTen)
     const auto setAside = [&](const QString &what) {
         int error = 0;
         const QString aside = registry.setAside(&error);
-        if (!aside.isEmpty())
-            return what + u'\n' + tr("Het oude bestand is bewaard als %1.").arg(aside);
-        // ESTALE: another copy of the game stored a new file meanwhile;
-        // ENOENT: there was no file to keep.
-        m_loadFailed = error != ESTALE && error != ENOENT;
+        if (!aside.isEmpty()) {
+            return what + u'\n'
+                + (Registry::storeIsFile() ? tr("Het oude bestand is bewaard als %1.") : tr("De oude waarden zijn bewaard onder %1."))
+                      .arg(aside);
+        }
+        // Stale: another copy of the game stored a new table meanwhile;
+        // ENOENT: there was nothing to keep.
+        m_loadFailed = error != Registry::Stale && error != ENOENT;
         if (!m_loadFailed)
             return what;
         return what + u'\n' + tr("Het kon niet opzij worden gezet: %1. De Top 10 wordt daarom niet bewaard.").arg(storeErrorReason(error));
@@ -200,28 +209,37 @@ void HighScoreStore::load(TopTenModel &topTen)
 void HighScoreStore::save(const TopTenModel &topTen)
 {
     if (m_loadFailed)
-        throw Exception(tr("De Top 10 is niet bewaard: het bestand %1 kon niet worden gelezen.").arg(Registry::fileName()));
+        throw Exception((Registry::storeIsFile() ? tr("De Top 10 is niet bewaard: het bestand %1 kon niet worden gelezen.")
+                                                 : tr("De Top 10 is niet bewaard: de sleutel %1 kon niet worden gelezen."))
+                            .arg(Registry::fileName()));
 
     Registry registry;
     QString notice;
-    // Whether the key could be opened shows at the first write.
-    if (!registry.OpenKey(HighScoreKey, true) && registry.damage() != Registry::Damage::None) {
-        // Broken since the load: its bytes are kept, the table is stored.
-        const QString reason = damageReason(registry);
+    // What stands at the store's place and cannot be read as a table is kept
+    // under another name before the table is stored over it.
+    const auto keepAside = [&](const QString &reason) {
         int error = 0;
         const QString aside = registry.setAside(&error);
         if (!aside.isEmpty()) {
-            notice = tr("De Top 10 is bewaard in %1. Het bestand dat daar stond kon niet worden gelezen (%2) en is bewaard als %3.")
+            notice = (Registry::storeIsFile()
+                          ? tr("De Top 10 is bewaard in %1. Het bestand dat daar stond kon niet worden gelezen (%2) en is bewaard als %3.")
+                          : tr("De Top 10 is bewaard in %1. De waarden die daar stonden konden niet worden gelezen (%2) en zijn bewaard onder %3."))
                          .arg(Registry::fileName(), reason, aside);
         }
-        // ESTALE: another copy stored a new file meanwhile, merged below.
-        if ((aside.isEmpty() && error != ESTALE) || !registry.OpenKey(HighScoreKey, true))
+        // Stale: another copy stored a new table meanwhile, merged below.
+        if ((aside.isEmpty() && error != Registry::Stale) || !registry.OpenKey(HighScoreKey, true))
             throw Exception(notSaved(reason));
-    }
+    };
+    // Whether the key could be opened shows at the first write.
+    if (!registry.OpenKey(HighScoreKey, true) && registry.damage() != Registry::Damage::None)
+        keepAside(damageReason(registry));
     Table table = topTen.table();
     if (m_loaded && registry.snapshot() != m_snapshot) {
-        if (const auto stored = storedTable(registry))
+        QString broken;
+        if (const auto stored = storedTable(registry, &broken))
             table = merged(*stored, m_table, table);
+        else if (!registry.snapshot().isEmpty())
+            keepAside(broken);
     }
     forEachCell([&](Column column, int rank) { writeCell(registry, column, rank, table[rank - 1].cell(column)); });
     try {

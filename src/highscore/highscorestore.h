@@ -37,8 +37,9 @@ public:
     // inserted into the stored table by the score entry's rule and the best
     // ten are written. Raises an Exception naming the file and why when it
     // cannot be written, or when the load's file could not be set aside;
-    // also, once the table is stored, when a file broken meanwhile had to be
-    // set aside.
+    // also, once the table is stored, when a store broken meanwhile (a file
+    // that is no whole export, values that cannot be read as a table) had
+    // to be set aside first.
     void save(const TopTenModel &topTen);
 
 private:

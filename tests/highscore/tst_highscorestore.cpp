@@ -1,65 +1,50 @@
 // SPDX-License-Identifier: MIT
+// The Top 10's load and save against the store of the system they are built
+// for: the export file on POSIX, the real registry on Windows.
 #include "platform/core/exception.h"
 #include "fakedialogs.h"
 #include "highscore/highscorestore.h"
 #include "highscore/scoreentry.h"
-#include "storetestutil.h"
 #include "highscore/topten.h"
 #include "highscore/toptenmodel.h"
+#include "platform/system/registry.h"
+#include "storebackend.h"
 #include "toptentable.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 
+using Platform::Registry;
 using namespace StoreTest;
 using namespace TopTen;
 
 namespace {
 
-// The thirty values of the default table, rank by rank (as regedit lays out
-// a table edited by hand).
-const QByteArray DefaultValues = "\"1.1\"=dword:00000064\n\"1.2\"=\"...\"\n\"1.3\"=dword:00000001\n"
-                                 "\"2.1\"=dword:0000005a\n\"2.2\"=\"...\"\n\"2.3\"=dword:00000001\n"
-                                 "\"3.1\"=dword:00000050\n\"3.2\"=\"...\"\n\"3.3\"=dword:00000001\n"
-                                 "\"4.1\"=dword:00000046\n\"4.2\"=\"...\"\n\"4.3\"=dword:00000001\n"
-                                 "\"5.1\"=dword:0000003c\n\"5.2\"=\"...\"\n\"5.3\"=dword:00000001\n"
-                                 "\"6.1\"=dword:00000032\n\"6.2\"=\"...\"\n\"6.3\"=dword:00000001\n"
-                                 "\"7.1\"=dword:00000028\n\"7.2\"=\"...\"\n\"7.3\"=dword:00000001\n"
-                                 "\"8.1\"=dword:0000001e\n\"8.2\"=\"...\"\n\"8.3\"=dword:00000001\n"
-                                 "\"9.1\"=dword:00000014\n\"9.2\"=\"...\"\n\"9.3\"=dword:00000001\n"
-                                 "\"10.1\"=dword:0000000a\n\"10.2\"=\"...\"\n\"10.3\"=dword:00000001\n";
-
-// The same values in the order the store creates them: column by column.
-QByteArray inColumns(const QByteArray &values)
+template<typename F>
+QString errorOf(F f)
 {
-    QByteArray columns[Columns];
-    for (const QByteArray &line : values.split('\n')) {
-        if (!line.isEmpty())
-            columns[line.at(line.indexOf('=') - 2) - '1'] += line + '\n';
+    try {
+        f();
+    } catch (const Exception &e) {
+        return e.message();
     }
-    return columns[0] + columns[1] + columns[2];
+    return QStringLiteral("<no error>");
 }
 
-// A table in which every cell differs from the default table's: points 101 down
-// to 11, the name "Ann", level 2.
-QByteArray playedValues()
+Values tableValues(const Table &table)
 {
-    QByteArray values;
+    Values values;
     for (int rank = 1; rank <= Ranks; ++rank) {
-        values += QStringLiteral("\"%1.1\"=dword:%2\n\"%1.2\"=\"Ann\"\n\"%1.3\"=dword:00000002\n")
-                      .arg(rank)
-                      .arg(111 - 10 * rank, 8, 16, QLatin1Char('0'))
-                      .toUtf8();
+        const Row &row = table[rank - 1];
+        values << dword(valueName(rank, PointsColumn), row.points.toInt()) << text(valueName(rank, NameColumn), row.name)
+               << dword(valueName(rank, LevelColumn), row.level.toInt());
     }
     return values;
 }
 
+// Every cell differs from the default table's: points 101 down to 11, the
+// name "Ann", level 2.
 Table playedRows()
 {
     Table rows;
@@ -68,22 +53,32 @@ Table playedRows()
     return rows;
 }
 
-// The default values (or others) with some lines replaced (by their value
-// name) or left out (empty replacement).
-QByteArray valuesWith(const QList<QPair<QByteArray, QByteArray>> &changes, const QByteArray &base = DefaultValues)
+// The values with some replaced (by name), left out (a value without a
+// name) or added (a name not among them).
+Values valuesWith(Values values, const Values &changes)
 {
-    QByteArray values;
-    for (const QByteArray &line : base.split('\n')) {
-        if (line.isEmpty())
-            continue;
-        QByteArray out = line + '\n';
-        for (const auto &[name, replacement] : changes) {
-            if (line.startsWith('"' + name + "\"="))
-                out = replacement.isEmpty() ? QByteArray() : replacement + '\n';
+    for (const Value &change : changes) {
+        bool found = false;
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (values[i].name != change.name)
+                continue;
+            found = true;
+            if (std::holds_alternative<Platform::RegFormat::Binary>(change.data)
+                && std::get<Platform::RegFormat::Binary>(change.data).type == 0xdead)
+                values.removeAt(i);
+            else
+                values[i] = change;
+            break;
         }
-        values += out;
+        if (!found)
+            values << change;
     }
     return values;
+}
+
+Value removed(const QString &name)
+{
+    return typed(name, 0xdead, QByteArray());
 }
 
 // Cells that do not hold the default table's text.
@@ -99,22 +94,13 @@ int cellsOtherThanDefault(const TopTenModel &topTen)
     return other;
 }
 
-QString notSaved(const QString &file, const QString &reason)
-{
-    return QStringLiteral("De Top 10 is niet bewaard in %1: %2.").arg(file, reason);
-}
-
-QString unreadable(const QString &file, const QString &reason)
-{
-    return QStringLiteral("De Top 10 in %1 kon niet worden gelezen: %2.").arg(file, reason);
-}
-
 QString keptAs(const QString &aside)
 {
-    return QStringLiteral("\nHet oude bestand is bewaard als %1.").arg(aside);
+    return Registry::storeIsFile() ? QStringLiteral("\nHet oude bestand is bewaard als %1.").arg(aside)
+                                   : QStringLiteral("\nDe oude waarden zijn bewaard onder %1.").arg(aside);
 }
 
-const QString Damaged = QStringLiteral("het bestand is beschadigd of onvolledig");
+const Value Other = text(QStringLiteral("Volume"), QStringLiteral("3"));
 
 } // namespace
 
@@ -128,177 +114,127 @@ private Q_SLOTS:
     void firstRunWritesTheDefaults();
     void storedTableLoadsAsItIsAndSavesBack_data();
     void storedTableLoadsAsItIsAndSavesBack();
-    void unreadableFileIsKeptAsideAndTheTableSaved_data();
-    void unreadableFileIsKeptAsideAndTheTableSaved();
-    void whatIsNoFileIsKeptAside_data();
-    void whatIsNoFileIsKeptAside();
-    void fileBrokenDuringTheRunIsKeptAsideAtExit();
+    void unreadableTableIsKeptAsideAndSaved_data();
+    void unreadableTableIsKeptAsideAndSaved();
+    void tableBrokenDuringTheRunIsKeptAsideAtExit();
     void saveStopsAtACellThatIsNoNumber();
-    void unwritableStoreSaysWhyAtExit_data();
-    void unwritableStoreSaysWhyAtExit();
-    void linkOutOfTheFolderIsNotWrittenThrough_data();
-    void linkOutOfTheFolderIsNotWrittenThrough();
-    void readOnlyStoreLoads_data();
-    void readOnlyStoreLoads();
-    void fullDiskSaysSo();
     void keepsTheRowsOfACopyThatSavedMeanwhile();
     void namesRoundTrip_data();
     void namesRoundTrip();
-    void reasons_data();
-    void reasons();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_config;
-    QString m_file;
+    std::unique_ptr<StoreBackend> m_store;
 };
 
 void tst_HighScoreStore::init()
 {
-    m_config = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_config->isValid());
-    m_file = useConfigFolder(*m_config);
+    m_store = std::make_unique<StoreBackend>();
 }
 
 void tst_HighScoreStore::cleanup()
 {
-    m_config.reset();
+    m_store.reset();
 }
 
 void tst_HighScoreStore::firstRunWritesTheDefaults()
 {
     TopTenModel topTen;
     HighScoreStore().load(topTen);
-    QCOMPARE(readAll(m_file), Header + KeyLine + inColumns(DefaultValues) + '\n');
+    QCOMPARE(m_store->stored(), keyWith(tableValues(defaultTable())));
     QCOMPARE(topTen.table(), defaultTable());
 }
 
 void tst_HighScoreStore::storedTableLoadsAsItIsAndSavesBack_data()
 {
-    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<Values>("stored");
     QTest::addColumn<Table>("rows"); // as loaded
-    QTest::addColumn<QByteArray>("saved"); // after the fifth name became "Anna"
 
-    const QByteArray anna = "\"5.2\"=\"Anna\"";
-    // Not in the layout the store writes, so any rewrite at the load would
-    // show; the save keeps the file's order.
     Table rows = defaultTable();
-    rows[0].points = QStringLiteral("200");
-    QTest::newRow("other layout") << QByteArray(Header + KeyLine + valuesWith({{"1.1", "\"1.1\"=dword:000000C8"}})).replace("\n", "\r\n")
-                                  << rows
-                                  << Header + KeyLine + valuesWith({{"1.1", "\"1.1\"=dword:000000c8"}, {"5.2", anna}}) + '\n';
-
-    rows = defaultTable();
     rows[2].name.clear();
-    QTest::newRow("missing name") << Header + KeyLine + valuesWith({{"3.2", ""}}) << rows
-                                  << Header + KeyLine + valuesWith({{"3.2", ""}, {"5.2", anna}}) + "\"3.2\"=\"\"\n\n";
+    QTest::newRow("missing name") << valuesWith(tableValues(defaultTable()), {removed(QStringLiteral("3.2"))}) << rows;
 
-    // Blanks, a dword of all ones, an order that is not by points, values and
-    // keys of others.
-    const QByteArray others = "\"Blob\"=hex:01,02\n"
-                              "\"Pad\"=hex(2):25,00,00,00\n"
-                              "\"Volume\"=dword:00000003\n"
-                              "\n"
-                              "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse\\Leeg]\n"
-                              "\n"
-                              "[HKEY_CURRENT_USER\\Software\\Other]\n"
-                              "\"x\"=\"y\"\n"
-                              "\n";
-    const QByteArray stored = Header + KeyLine
-                              + valuesWith({{"1.1", "\"1.1\"=dword:ffffffff"},
-                                            {"1.2", "\"1.2\"=\"  Piet \t\""},
-                                            {"2.1", "\"2.1\"=dword:00000005"},
-                                            {"3.1", "\"3.1\"=dword:00000064"}})
-                              + others;
+    // Blanks, a dword of all ones, an order that is not by points, values of
+    // others.
     rows = defaultTable();
     rows[0] = Row{"-1", "  Piet \t", "1"};
     rows[1].points = QStringLiteral("5");
     rows[2].points = QStringLiteral("100");
-    QTest::newRow("foreign values and keys") << stored << rows << QByteArray(stored).replace("\"5.2\"=\"...\"", anna);
-
-    // As regedit exports it: UTF-16 with BOM, CRLF, values in the order the
-    // program created them.
-    QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
-                                  "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\r\n");
-    for (int rank = 1; rank <= Ranks; ++rank)
-        text += QStringLiteral("\"%1.1\"=dword:%2\r\n").arg(rank).arg(1000 - rank, 8, 16, QLatin1Char('0'));
-    for (int rank = 1; rank <= Ranks; ++rank)
-        text += QStringLiteral("\"%1.2\"=\"Zoë \U0001F600 %1\"\r\n").arg(rank);
-    for (int rank = 1; rank <= Ranks; ++rank)
-        text += QStringLiteral("\"%1.3\"=dword:%2\r\n").arg(rank).arg(rank, 8, 16, QLatin1Char('0'));
-    text += QStringLiteral("\r\n");
-    rows.clear();
-    for (int rank = 1; rank <= Ranks; ++rank)
-        rows << Row{QString::number(1000 - rank), QStringLiteral("Zoë \U0001F600 %1").arg(rank), QString::number(rank)};
-    QTest::newRow("regedit's UTF-16") << utf16Le(text) << rows
-                                      << QString(text).remove(u'\r').replace(QStringLiteral("\"5.2\"=\"Zoë \U0001F600 5\""), QString::fromUtf8(anna)).toUtf8();
+    QTest::newRow("foreign values") << valuesWith(tableValues(rows), {typed(QStringLiteral("Blob"), 3, "\x01\x02"),
+                                                                      typed(QStringLiteral("Pad"), 2, QByteArray("%\0\0\0", 4)), Other})
+                                    << rows;
 }
 
-// A present key is never written at the load; the save writes the table back,
-// keeps what others stored, and the next load reads it as saved.
+// A present key is never written at the load; the save writes the table
+// back, keeps what others stored, and the next load reads it as saved.
 void tst_HighScoreStore::storedTableLoadsAsItIsAndSavesBack()
 {
-    QFETCH(QByteArray, stored);
+    QFETCH(Values, stored);
     QFETCH(Table, rows);
-    QFETCH(QByteArray, saved);
-    writeAll(m_file, stored);
-    const QDateTime modified = QFileInfo(m_file).lastModified();
+    m_store->plant(stored);
 
     TopTenModel topTen;
     HighScoreStore store;
     store.load(topTen);
     QCOMPARE(topTen.table(), rows);
-    QCOMPARE(readAll(m_file), stored);
-    QCOMPARE(QFileInfo(m_file).lastModified(), modified);
+    QCOMPARE(m_store->stored(), keyWith(stored));
 
     topTen.setCell(NameColumn, 4, QStringLiteral("Anna"));
     store.save(topTen);
-    QCOMPARE(readAll(m_file), saved);
+    QCOMPARE(m_store->stored(), keyWith(valuesWith(stored, {text(QStringLiteral("5.2"), QStringLiteral("Anna")),
+                                                            text(QStringLiteral("3.2"), topTen.cell(NameColumn, 2))})));
     TopTenModel next;
     HighScoreStore().load(next);
     QCOMPARE(next.table(), topTen.table());
 }
 
-void tst_HighScoreStore::unreadableFileIsKeptAsideAndTheTableSaved_data()
+void tst_HighScoreStore::unreadableTableIsKeptAsideAndSaved_data()
 {
-    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<Values>("stored");
     QTest::addColumn<QString>("error"); // the first line of the message
-    QTest::addColumn<int>("filled"); // cells filled before the error
+    QTest::addColumn<int>("filled");    // cells filled before the error
 
-    const QByteArray played = Header + KeyLine + playedValues();
-    QTest::newRow("empty key") << Header + KeyLine << "Failed to get data for '1.1'" << 0;
-    QTest::newRow("text for points") << Header + KeyLine + valuesWith({{"1.1", "\"1.1\"=\"100\""}}, playedValues())
+    const Values played = tableValues(playedRows());
+    QTest::newRow("empty key") << Values() << "Failed to get data for '1.1'" << 0;
+    QTest::newRow("text for points") << valuesWith(played, {text(QStringLiteral("1.1"), QStringLiteral("100"))})
                                      << "Invalid data type for '1.1'" << 0;
-    QTest::newRow("missing level") << Header + KeyLine + valuesWith({{"6.3", ""}}, playedValues()) << "Failed to get data for '6.3'" << 25;
-    QTest::newRow("dword for a name") << Header + KeyLine + valuesWith({{"4.2", "\"4.2\"=dword:00000001"}}, playedValues())
-                                      << "Invalid data type for '4.2'" << 13;
-    QTest::newRow("binary for points") << Header + KeyLine + valuesWith({{"10.1", "\"10.1\"=hex:0a,00,00,00,00"}}, playedValues())
+    QTest::newRow("text that is no number") << valuesWith(played, {text(QStringLiteral("2.3"), QStringLiteral("twee"))})
+                                            << "Invalid data type for '2.3'" << 21;
+    QTest::newRow("missing level") << valuesWith(played, {removed(QStringLiteral("6.3"))}) << "Failed to get data for '6.3'" << 25;
+    QTest::newRow("dword for a name") << valuesWith(played, {dword(QStringLiteral("4.2"), 1)}) << "Invalid data type for '4.2'" << 13;
+    QTest::newRow("binary for points") << valuesWith(played, {typed(QStringLiteral("10.1"), 3, QByteArray("\x0a\0\0\0\0", 5))})
                                        << "Invalid data type for '10.1'" << 9;
-    const QString damaged = unreadable(QStringLiteral("<file>"), Damaged);
-    QTest::newRow("unknown type") << played + "\"Later\"=qword:1\n" << damaged << 0;
-    QTest::newRow("empty file") << QByteArray() << damaged << 0;
-    QTest::newRow("header only") << Header << damaged << 0;
-    // "10.3" would read as 0.
-    QTest::newRow("cut inside the last value") << played.chopped(3) << damaged << 0;
-    QTest::newRow("cut at a line's end") << played.left(played.indexOf("\"7.1\"")) << "Failed to get data for '7.1'" << 6;
-    QTest::newRow("larger than a Top 10") << played + "\"x\"=\"" + QByteArray(2 * 1024 * 1024, 'x') + "\"\n"
-                                          << unreadable(QStringLiteral("<file>"), QStringLiteral("het bestand is te groot voor een Top 10")) << 0;
+    Values cut = played;
+    cut.resize(6 * 3);
+    QTest::newRow("ranks 7 to 10 missing") << cut << "Failed to get data for '7.1'" << 6;
+    // Values of others are kept with the rest.
+    QTest::newRow("with values of others") << valuesWith(played, {removed(QStringLiteral("1.3")), Other})
+                                           << "Failed to get data for '1.3'" << 20;
+    // No Top 10 is that large: the file is not read at all, the registry's
+    // value not got.
+    const Values huge = valuesWith(played, {text(QStringLiteral("3.2"), QString(Registry::MaxFileSize, u'x'))});
+    if (Registry::storeIsFile()) {
+        QTest::newRow("a 1 MiB name") << huge << "De Top 10 in <store> kon niet worden gelezen: het bestand is te groot voor een Top 10." << 0;
+    } else {
+        QTest::newRow("a 1 MiB name") << huge << "Failed to get data for '3.2'" << 12;
+    }
 }
 
-// A file that fails to load keeps its bytes under another name, never over an
-// earlier one; the player is told once, plays on, and the exit saves.
-void tst_HighScoreStore::unreadableFileIsKeptAsideAndTheTableSaved()
+// A table that fails to load is kept, never over an earlier backup; the
+// player is told once, plays on, and the exit saves.
+void tst_HighScoreStore::unreadableTableIsKeptAsideAndSaved()
 {
-    QFETCH(QByteArray, stored);
+    QFETCH(Values, stored);
     QFETCH(QString, error);
     QFETCH(int, filled);
-    writeAll(m_file, stored);
-    writeAll(m_file + QStringLiteral(".damaged"), "earlier");
+    const Values earlier{text(QStringLiteral("1.1"), QStringLiteral("earlier"))};
+    m_store->plantBackup(1, earlier);
+    m_store->plant(stored);
 
     TopTenModel topTen;
     HighScoreStore store;
-    QCOMPARE(errorOf([&] { store.load(topTen); }), error.replace(QStringLiteral("<file>"), m_file) + keptAs(m_file + QStringLiteral(".damaged-2")));
-    QCOMPARE(readAll(m_file + QStringLiteral(".damaged-2")), stored);
-    QCOMPARE(readAll(m_file + QStringLiteral(".damaged")), QByteArray("earlier"));
+    QCOMPARE(errorOf([&] { store.load(topTen); }), error.replace(QStringLiteral("<store>"), Registry::fileName()) + keptAs(m_store->backupName(2)));
+    QCOMPARE(m_store->backup(2), keyWith(stored));
+    QCOMPARE(m_store->backup(1), keyWith(earlier));
     // The cells the load did not reach hold the default table's values, so
     // that a game's end converts them without an error.
     QCOMPARE(cellsOtherThanDefault(topTen), filled);
@@ -311,48 +247,32 @@ void tst_HighScoreStore::unreadableFileIsKeptAsideAndTheTableSaved()
     TopTenModel next;
     QCOMPARE(errorOf([&] { HighScoreStore().load(next); }), QStringLiteral("<no error>"));
     QCOMPARE(next.table(), topTen.table());
+    // The file starts again with the table alone; the registry's key keeps
+    // the values of others.
+    const Values saved = m_store->stored().value_or(Values());
+    QCOMPARE(saved.contains(Other), stored.contains(Other) && !Registry::storeIsFile());
+    QCOMPARE(m_store->backup(3), NoKey);
 }
 
-void tst_HighScoreStore::whatIsNoFileIsKeptAside_data()
+// Someone broke a value while the game ran: the save neither reads the
+// table as a merge nor writes over it unseen.
+void tst_HighScoreStore::tableBrokenDuringTheRunIsKeptAsideAtExit()
 {
-    QTest::addColumn<Planted>("planted");
-    QTest::newRow("FIFO") << Planted::Fifo;
-    QTest::newRow("folder") << Planted::FullFolder;
-    QTest::newRow("link loop") << Planted::LinkLoop;
-}
-
-// Nothing at the store's name blocks the start or the save.
-void tst_HighScoreStore::whatIsNoFileIsKeptAside()
-{
-    QFETCH(Planted, planted);
-    plant(planted, m_file);
-    const QString aside = m_file + QStringLiteral(".damaged");
-
-    TopTenModel topTen;
-    HighScoreStore store;
-    QCOMPARE(errorOf([&] { store.load(topTen); }),
-             unreadable(m_file, QStringLiteral("er staat geen gewoon bestand")) + keptAs(aside));
-    QCOMPARE(topTen.table(), defaultTable());
-    QVERIFY(QFileInfo(aside).isSymLink() || QFileInfo(aside).exists());
-    QVERIFY(!QFileInfo(aside).isFile() || QFileInfo(aside).isSymLink());
-    store.save(topTen);
-    QVERIFY(QFileInfo(m_file).isFile() && !QFileInfo(m_file).isSymLink());
-}
-
-void tst_HighScoreStore::fileBrokenDuringTheRunIsKeptAsideAtExit()
-{
-    writeAll(m_file, Header + KeyLine + playedValues());
+    m_store->plant(tableValues(playedRows()));
     TopTenModel topTen;
     HighScoreStore store;
     store.load(topTen);
-    const QByteArray broken = (Header + KeyLine + playedValues()).chopped(1);
-    writeAll(m_file, broken);
+    const Values broken = valuesWith(tableValues(playedRows()), {dword(QStringLiteral("4.2"), 1), Other});
+    m_store->plant(broken);
 
     topTen.setCell(NameColumn, 0, QStringLiteral("Bea"));
+    const QString kept = Registry::storeIsFile()
+        ? QStringLiteral("Het bestand dat daar stond kon niet worden gelezen (%1) en is bewaard als %2.")
+        : QStringLiteral("De waarden die daar stonden konden niet worden gelezen (%1) en zijn bewaard onder %2.");
     QCOMPARE(errorOf([&] { store.save(topTen); }),
-             QStringLiteral("De Top 10 is bewaard in %1. Het bestand dat daar stond kon niet worden gelezen (%2) en is bewaard als %3.")
-                 .arg(m_file, Damaged, m_file + QStringLiteral(".damaged")));
-    QCOMPARE(readAll(m_file + QStringLiteral(".damaged")), broken);
+             QStringLiteral("De Top 10 is bewaard in %1. ").arg(Registry::fileName())
+                 + kept.arg(QStringLiteral("Invalid data type for '4.2'"), m_store->backupName(1)));
+    QCOMPARE(m_store->backup(1), keyWith(broken));
     TopTenModel next;
     HighScoreStore().load(next);
     QCOMPARE(next.table(), topTen.table());
@@ -368,165 +288,7 @@ void tst_HighScoreStore::saveStopsAtACellThatIsNoNumber()
     topTen.setCell(PointsColumn, 3, QStringLiteral("7x"));
     topTen.setCell(PointsColumn, 4, QStringLiteral("1"));
     QCOMPARE(errorOf([&] { store.save(topTen); }), QStringLiteral("'7x' is not a valid integer value"));
-    QCOMPARE(readAll(m_file), Header + KeyLine + inColumns(valuesWith({{"1.1", "\"1.1\"=dword:000001f4"}})) + '\n');
-}
-
-void tst_HighScoreStore::unwritableStoreSaysWhyAtExit_data()
-{
-    QTest::addColumn<bool>("firstRun");
-    QTest::addColumn<QString>("reason");
-
-    // Root is not stopped by permissions; a file where the folder belongs is,
-    // and so is a limit on the size of files.
-    QTest::newRow("file where the folder belongs") << true << "er staat een bestand waar een map hoort";
-    QTest::newRow("file too large") << false << "het bestand wordt te groot";
-}
-
-// The table is played with; the one message comes at exit.
-void tst_HighScoreStore::unwritableStoreSaysWhyAtExit()
-{
-    QFETCH(bool, firstRun);
-    QFETCH(QString, reason);
-    const QString blocker = m_config->filePath(QStringLiteral("Corvane"));
-    const QByteArray stored = firstRun ? QByteArray("not a folder") : Header + KeyLine + playedValues();
-    writeAll(firstRun ? blocker : m_file, stored);
-
-    TopTenModel topTen;
-    HighScoreStore store;
-    QString error;
-    withFileSizeLimit(firstRun ? RLIM_INFINITY : 100, [&] {
-        error = errorOf([&] { store.load(topTen); });
-        QCOMPARE(error, QStringLiteral("<no error>"));
-        QCOMPARE(topTen.table(), firstRun ? defaultTable() : playedRows());
-        topTen.setCell(NameColumn, 0, QStringLiteral("Bea"));
-        error = errorOf([&] { store.save(topTen); });
-    });
-    QCOMPARE(error, notSaved(m_file, reason));
-    QCOMPARE(readAll(firstRun ? blocker : m_file), stored);
-    QCOMPARE(QDir(QFileInfo(m_file).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), firstRun ? 0 : 1);
-}
-
-void tst_HighScoreStore::linkOutOfTheFolderIsNotWrittenThrough_data()
-{
-    QTest::addColumn<QString>("target"); // of the link at the store's name, from the config folder
-    QTest::addColumn<bool>("writtenThrough");
-    QTest::newRow("a file elsewhere") << "precious.txt" << false;
-    QTest::newRow("nothing elsewhere") << "nowhere/TwinGlimpse.reg" << false;
-    QTest::newRow("a file beside it") << "Corvane/mine.reg" << true;
-}
-
-// Anyone who can put a link in the folder could otherwise make the program
-// overwrite any file its user may write.
-void tst_HighScoreStore::linkOutOfTheFolderIsNotWrittenThrough()
-{
-    QFETCH(QString, target);
-    QFETCH(bool, writtenThrough);
-    const QString targetPath = m_config->filePath(target);
-    const QByteArray stored = Header + KeyLine + playedValues();
-    if (!target.startsWith(u'n'))
-        writeAll(targetPath, stored);
-    QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
-    QVERIFY(QFile::link(targetPath, m_file));
-
-    TopTenModel topTen;
-    HighScoreStore store;
-    store.load(topTen);
-    topTen.setCell(NameColumn, 0, QStringLiteral("Bea"));
-    const QString error = errorOf([&] { store.save(topTen); });
-    QVERIFY(QFileInfo(m_file).isSymLink());
-    if (writtenThrough) {
-        QCOMPARE(error, QStringLiteral("<no error>"));
-        QVERIFY(readAll(targetPath).contains("\"1.2\"=\"Bea\""));
-    } else {
-        QCOMPARE(error, notSaved(m_file, QStringLiteral("het bestand is een koppeling naar buiten zijn map")));
-        QCOMPARE(readAll(targetPath), target.startsWith(u'n') ? QByteArray("<unreadable>") : stored);
-    }
-    // A planted temporary file is never written through either: the new
-    // file's name is fresh at every save.
-    QCOMPARE(QDir(QFileInfo(m_file).absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
-             writtenThrough ? 2 : 1);
-}
-
-void tst_HighScoreStore::readOnlyStoreLoads_data()
-{
-    QTest::addColumn<bool>("damaged");
-    QTest::newRow("readable") << false;
-    QTest::newRow("damaged") << true;
-}
-
-// Root cannot be kept from writing by permissions: the test runs itself again
-// in a private mount namespace in which the config folder is read-only.
-void tst_HighScoreStore::readOnlyStoreLoads()
-{
-    QFETCH(bool, damaged);
-    const QByteArray stored = Header + KeyLine + (damaged ? playedValues().chopped(1) : playedValues());
-    if (qEnvironmentVariableIsSet("TG_READ_ONLY_CONFIG")) {
-        qputenv("XDG_CONFIG_HOME", qgetenv("TG_READ_ONLY_CONFIG"));
-        const QString file = QString::fromLocal8Bit(qgetenv("TG_READ_ONLY_CONFIG")) + QStringLiteral("/Corvane/TwinGlimpse.reg");
-        TopTenModel topTen;
-        HighScoreStore store;
-        if (damaged) {
-            // Not even a backup can be made: the file is left alone.
-            QCOMPARE(errorOf([&] { store.load(topTen); }),
-                     unreadable(file, Damaged)
-                         + QStringLiteral("\nHet kon niet opzij worden gezet: de map of het bestand is alleen-lezen. "
-                                          "De Top 10 wordt daarom niet bewaard."));
-            QCOMPARE(errorOf([&] { store.save(topTen); }),
-                     QStringLiteral("De Top 10 is niet bewaard: het bestand %1 kon niet worden gelezen.").arg(file));
-        } else {
-            store.load(topTen);
-            QCOMPARE(topTen.table(), playedRows());
-            QCOMPARE(errorOf([&] { store.save(topTen); }), notSaved(file, QStringLiteral("de map of het bestand is alleen-lezen")));
-        }
-        return;
-    }
-    if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
-        QSKIP("No private mount namespace here (unshare -m)");
-    writeAll(m_file, stored);
-
-    QByteArray output;
-    const int exitCode = runAgainThrough({QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-                                          QStringLiteral("mount --bind -o ro \"$1\" \"$1\" || exit 77; exec \"$2\" \"$3\""),
-                                          QStringLiteral("sh"), m_config->path()},
-                                         "TG_READ_ONLY_CONFIG", m_config->path(), output);
-    if (exitCode == 77)
-        QSKIP("No read-only bind mount here");
-    QVERIFY2(exitCode == 0, output.constData());
-    QCOMPARE(readAll(m_file), stored);
-}
-
-// A disk with no room left: the test runs itself again with the config folder
-// on a small file system of its own, filled up.
-void tst_HighScoreStore::fullDiskSaysSo()
-{
-    if (qEnvironmentVariableIsSet("TG_FULL_CONFIG")) {
-        qputenv("XDG_CONFIG_HOME", qgetenv("TG_FULL_CONFIG"));
-        const QString file = QString::fromLocal8Bit(qgetenv("TG_FULL_CONFIG")) + QStringLiteral("/Corvane/TwinGlimpse.reg");
-        writeAll(file, Header + KeyLine + playedValues());
-        TopTenModel topTen;
-        HighScoreStore store;
-        store.load(topTen);
-        QFile filler(QString::fromLocal8Bit(qgetenv("TG_FULL_CONFIG")) + QStringLiteral("/filler"));
-        QVERIFY(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-        filler.close();
-        topTen.setCell(NameColumn, 0, QStringLiteral("Bea"));
-        QCOMPARE(errorOf([&] { store.save(topTen); }), notSaved(file, QStringLiteral("de schijf is vol")));
-        QCOMPARE(readAll(file), Header + KeyLine + playedValues());
-        return;
-    }
-    if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
-        QSKIP("No private mount namespace here (unshare -m)");
-    QByteArray output;
-    const int exitCode = runAgainThrough({QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-                                          QStringLiteral("mount -t tmpfs -o size=256k tmpfs \"$1\" || exit 77; exec \"$2\" \"$3\""),
-                                          QStringLiteral("sh"), m_config->path()},
-                                         "TG_FULL_CONFIG", m_config->path(), output);
-    if (exitCode == 77)
-        QSKIP("Cannot mount a small file system here");
-    QVERIFY2(exitCode == 0, output.constData());
+    QCOMPARE(m_store->stored(), keyWith(valuesWith(tableValues(defaultTable()), {dword(QStringLiteral("1.1"), 500)})));
 }
 
 // Two copies of the game at different paths run at once; the later exit keeps
@@ -592,29 +354,6 @@ void tst_HighScoreStore::namesRoundTrip()
     HighScoreStore().load(topTen);
     QCOMPARE(topTen.cell(NameColumn, Ranks - 1), loaded.isNull() ? name : loaded);
     QCOMPARE(topTen.cell(NameColumn, Ranks - 2), QStringLiteral("..."));
-}
-
-void tst_HighScoreStore::reasons_data()
-{
-    QTest::addColumn<int>("error");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("read-only") << EROFS << "de map of het bestand is alleen-lezen";
-    QTest::newRow("no permission") << EACCES << "de map of het bestand is alleen-lezen";
-    QTest::newRow("disk full") << ENOSPC << "de schijf is vol";
-    QTest::newRow("quota") << EDQUOT << "de schijf is vol";
-    QTest::newRow("size limit") << EFBIG << "het bestand wordt te groot";
-    QTest::newRow("file for a folder") << ENOTDIR << "er staat een bestand waar een map hoort";
-    QTest::newRow("folder for the file") << EISDIR << "er staat een map waar het bestand hoort";
-    QTest::newRow("link out of the folder") << ELOOP << "het bestand is een koppeling naar buiten zijn map";
-    QTest::newRow("disk error") << EIO << "de schijf geeft een lees- of schrijffout";
-    QTest::newRow("other") << ENOMEM << "systeemfout 12 (Cannot allocate memory)";
-}
-
-void tst_HighScoreStore::reasons()
-{
-    QFETCH(int, error);
-    QFETCH(QString, reason);
-    QCOMPARE(storeErrorReason(error), reason);
 }
 
 QTEST_GUILESS_MAIN(tst_HighScoreStore)

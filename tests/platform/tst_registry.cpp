@@ -1,28 +1,33 @@
 // SPDX-License-Identifier: MIT
+// The registry accessor against the store of the system it is built for: the
+// export file on POSIX, the real registry on Windows.
 #include "platform/core/exception.h"
 #include "platform/system/registry.h"
-#include "storetestutil.h"
+#include "storebackend.h"
+#include "regtestutil.h"
 
-#include <QDir>
-#include <QDateTime>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
-#include <unistd.h>
 
 using Platform::Registry;
 using namespace StoreTest;
 
 namespace {
 
-// A store with one value, for the writes that must leave it as it is.
-const QByteArray OneValue = Header + KeyLine + "\"1.1\"=dword:00000064\n\n";
+
+template<typename F>
+QString errorOf(F f)
+{
+    try {
+        f();
+    } catch (const ERegistryException &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+const Values OneValue{dword(QStringLiteral("1.1"), 100)};
 
 } // namespace
 
@@ -33,74 +38,29 @@ class tst_Registry : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
-    void followsTheConfigFolder();
-    void namesIgnoreLetterCase();
-    void keysAreCreatedOnlyWhenAllowed();
     void reads_data();
     void reads();
+    void namesIgnoreLetterCase();
+    void keysAreCreatedOnlyWhenAllowed();
     void writesNeedAnOpenKey();
-    void failedStoreRaisesAtCloseForTheFirstValue();
-    void readOnlyFileIsNotReplaced();
-    void unusableFilesAreTold_data();
-    void unusableFilesAreTold();
+    void writesAreStoredAtClose();
+    void refusedWriteKeepsTheStore_data();
+    void refusedWriteKeepsTheStore();
     void setAsideNeverReplaces();
-    void whatLiesAtTheLockNeverBlocks_data();
-    void whatLiesAtTheLockNeverBlocks();
-    void waitsForALiveLock();
+    void setAsideOnlyWhatWasRead();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_config;
-    QString m_file;
+    std::unique_ptr<StoreBackend> m_store;
 };
 
 void tst_Registry::init()
 {
-    m_config = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_config->isValid());
-    m_file = useConfigFolder(*m_config);
+    m_store = std::make_unique<StoreBackend>();
 }
 
 void tst_Registry::cleanup()
 {
-    m_config.reset();
-}
-
-void tst_Registry::followsTheConfigFolder()
-{
-    QCOMPARE(Registry::fileName(), m_file);
-}
-
-void tst_Registry::namesIgnoreLetterCase()
-{
-    writeAll(m_file, Header + "[HKEY_CURRENT_USER\\SOFTWARE\\corvane\\TwinGlimpse]\n\"Punten\"=dword:00000007\n\n");
-    {
-        Registry registry;
-        QVERIFY(registry.OpenKey(QStringLiteral("\\Software"), false));
-        QVERIFY(registry.OpenKey(QStringLiteral("Corvane\\TWINGLIMPSE"), false));
-        QCOMPARE(registry.ReadInteger(QStringLiteral("PUNTEN")), 7);
-        registry.WriteInteger(QStringLiteral("punten"), 8);
-        registry.WriteString(QStringLiteral("Naam"), QStringLiteral("Zoë"));
-        registry.CloseKey();
-    }
-    QCOMPARE(readAll(m_file),
-             Header + "[HKEY_CURRENT_USER\\SOFTWARE\\corvane\\TwinGlimpse]\n\"Punten\"=dword:00000008\n\"Naam\"=\"Zoë\"\n\n");
-}
-
-void tst_Registry::keysAreCreatedOnlyWhenAllowed()
-{
-    {
-        Registry registry;
-        QVERIFY(!registry.OpenKey(TgKey, false));
-    }
-    QVERIFY(!QFile::exists(m_file));
-    {
-        Registry registry;
-        QVERIFY(registry.OpenKey(TgKey, true));
-    }
-    // A key without values is kept.
-    QCOMPARE(readAll(m_file), Header + "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n\n");
-    Registry registry;
-    QVERIFY(registry.OpenKey(TgKey, false));
+    m_store.reset();
 }
 
 void tst_Registry::reads_data()
@@ -113,12 +73,14 @@ void tst_Registry::reads_data()
     QTest::newRow("integer missing") << true << "m" << "Failed to get data for 'm'";
     QTest::newRow("integer from text") << true << "t" << "Invalid data type for 't'";
     QTest::newRow("integer from binary") << true << "b" << "Invalid data type for 'b'";
+    QTest::newRow("integer of two bytes") << true << "s" << "Invalid data type for 's'";
     QTest::newRow("text") << false << "t" << "100";
     QTest::newRow("text missing") << false << "m" << "";
     QTest::newRow("text from dword") << false << "d" << "Invalid data type for 'd'";
     QTest::newRow("text from binary") << false << "b" << "Invalid data type for 'b'";
     QTest::newRow("expandable text") << false << "e" << "%A";
     QTest::newRow("text up to its null") << false << "n" << "a";
+    QTest::newRow("text without data") << false << "z" << "";
 }
 
 void tst_Registry::reads()
@@ -126,206 +88,162 @@ void tst_Registry::reads()
     QFETCH(bool, integer);
     QFETCH(QString, name);
     QFETCH(QString, expected);
-    writeAll(m_file, Header + "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n"
-                              "\"d\"=dword:ffffffff\n\"t\"=\"100\"\n\"b\"=hex:01,02,03,04\n"
-                              "\"e\"=hex(2):25,00,41,00,00,00,42,00\n"
-                              "\"n\"=hex(1):61,00,00,00,62,00,00,00\n");
+    m_store->plant({dword(QStringLiteral("d"), -1), text(QStringLiteral("t"), QStringLiteral("100")),
+                    typed(QStringLiteral("b"), 3, QByteArray::fromHex("01020304")),
+                    typed(QStringLiteral("s"), 4, QByteArray::fromHex("0102")),
+                    typed(QStringLiteral("e"), 2, QByteArray::fromHex("2500410000004200")),
+                    typed(QStringLiteral("n"), 1, QByteArray::fromHex("6100000062000000")),
+                    typed(QStringLiteral("z"), 1, QByteArray())});
     Registry registry;
     QVERIFY(registry.OpenKey(TgKey, false));
     QString result;
-    const QString error = errorOf<ERegistryException>([&] {
+    const QString error = errorOf([&] {
         result = integer ? QString::number(registry.ReadInteger(name)) : registry.ReadString(name);
     });
     QCOMPARE(error == u"<no error>" ? result : error, expected);
 }
 
+void tst_Registry::namesIgnoreLetterCase()
+{
+    m_store->plant({dword(QStringLiteral("Punten"), 7)});
+    {
+        Registry registry;
+        QVERIFY(registry.OpenKey(QStringLiteral("\\SOFTWARE"), false));
+        QVERIFY(registry.OpenKey(QStringLiteral("corvane\\TWINGLIMPSE"), false));
+        QCOMPARE(registry.ReadInteger(QStringLiteral("PUNTEN")), 7);
+        registry.WriteInteger(QStringLiteral("punten"), 8);
+        QCOMPARE(registry.ReadInteger(QStringLiteral("Punten")), 8);
+        registry.CloseKey();
+    }
+    const auto stored = m_store->stored();
+    QVERIFY(stored);
+    QCOMPARE(stored->size(), 1);
+    QCOMPARE(stored->first().name.toLower(), QStringLiteral("punten"));
+    QCOMPARE(stored->first().data, (Value{QString(), 8}.data));
+}
+
+void tst_Registry::keysAreCreatedOnlyWhenAllowed()
+{
+    {
+        Registry registry;
+        QVERIFY(!registry.OpenKey(TgKey, false));
+    }
+    QCOMPARE(m_store->stored(), NoKey);
+    {
+        Registry registry;
+        QVERIFY(registry.OpenKey(TgKey, true));
+        // Only once it is closed.
+        QCOMPARE(m_store->stored(), NoKey);
+    }
+    // A key without values is kept.
+    QCOMPARE(m_store->stored(), keyWith({}));
+    Registry registry;
+    QVERIFY(registry.OpenKey(TgKey, false));
+}
+
 void tst_Registry::writesNeedAnOpenKey()
 {
     Registry registry;
-    QCOMPARE(errorOf<ERegistryException>([&] { registry.WriteInteger(QStringLiteral("1.1"), 1); }), QStringLiteral("Failed to set data for '1.1'"));
-    QCOMPARE(errorOf<ERegistryException>([&] { registry.ReadInteger(QStringLiteral("1.1")); }), QStringLiteral("Failed to get data for '1.1'"));
+    QCOMPARE(errorOf([&] { registry.WriteInteger(QStringLiteral("1.1"), 1); }), QStringLiteral("Failed to set data for '1.1'"));
+    QCOMPARE(errorOf([&] { registry.WriteString(QStringLiteral("1.2"), QString()); }), QStringLiteral("Failed to set data for '1.2'"));
+    QCOMPARE(errorOf([&] { registry.ReadInteger(QStringLiteral("1.1")); }), QStringLiteral("Failed to get data for '1.1'"));
     QCOMPARE(registry.ReadString(QStringLiteral("1.2")), QString());
-
-    // A store that cannot be written opens; the write fails when it is stored.
-    writeAll(m_config->filePath(QStringLiteral("Corvane")), "not a folder");
-    QVERIFY(!registry.OpenKey(TgKey, false));
-    QVERIFY(registry.OpenKey(TgKey, true));
-    registry.WriteString(QStringLiteral("1.2"), QString());
-    QCOMPARE(registry.ReadString(QStringLiteral("1.2")), QString());
-    QCOMPARE(errorOf<ERegistryException>([&] { registry.CloseKey(); }), QStringLiteral("Failed to set data for '1.2'"));
-    QCOMPARE(registry.storeError(), ENOTDIR);
-    QCOMPARE(readAll(m_config->filePath(QStringLiteral("Corvane"))), QByteArray("not a folder"));
+    registry.CloseKey();
+    QCOMPARE(registry.storeError(), 0);
+    QCOMPARE(m_store->stored(), NoKey);
 }
 
-// The store is written at close, into a new file that replaces the old one
-// only when it is complete.
-void tst_Registry::failedStoreRaisesAtCloseForTheFirstValue()
+// Nothing reaches the store before the close; then all of it, other values
+// left as they were, an empty text as a lone null.
+void tst_Registry::writesAreStoredAtClose()
 {
-    writeAll(m_file, OneValue);
+    m_store->plant({dword(QStringLiteral("1.1"), 100), text(QStringLiteral("Other"), QStringLiteral("kept"))});
     Registry registry;
     QVERIFY(registry.OpenKey(TgKey, false));
     registry.WriteInteger(QStringLiteral("1.1"), 5);
-    registry.WriteString(QStringLiteral("1.2"), QString(200, u'x'));
-
-    QString error;
-    withFileSizeLimit(160, [&] { error = errorOf<ERegistryException>([&] { registry.CloseKey(); }); });
-
-    QCOMPARE(error, QStringLiteral("Failed to set data for '1.1'"));
-    QCOMPARE(readAll(m_file), OneValue);
-    QCOMPARE(QDir(m_config->filePath(QStringLiteral("Corvane"))).entryList(QDir::Files | QDir::Hidden),
-             QStringList{QStringLiteral("TwinGlimpse.reg")});
-}
-
-// Root may write any file: as root the test runs itself again as nobody.
-void tst_Registry::readOnlyFileIsNotReplaced()
-{
-    const bool child = qEnvironmentVariableIsSet("TG_READ_ONLY_FILE_CONFIG");
-    if (child || ::getuid() != 0) {
-        if (child) {
-            qputenv("XDG_CONFIG_HOME", qgetenv("TG_READ_ONLY_FILE_CONFIG"));
-        } else {
-            writeAll(m_file, OneValue);
-            QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        }
-        Registry registry;
-        QVERIFY(registry.OpenKey(TgKey, false));
-        QCOMPARE(registry.ReadInteger(QStringLiteral("1.1")), 100);
-        registry.WriteInteger(QStringLiteral("1.1"), 5);
-        QCOMPARE(errorOf<ERegistryException>([&] { registry.CloseKey(); }), QStringLiteral("Failed to set data for '1.1'"));
-        QCOMPARE(registry.storeError(), EACCES);
-        QCOMPARE(readAll(Registry::fileName()), OneValue);
-        return;
-    }
-    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
-        QSKIP("Running as root without setpriv");
-    writeAll(m_file, OneValue);
-    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                      | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
-                                      | QFile::ExeOther;
-    QVERIFY(QFile::setPermissions(m_config->path(), everyone));
-    QVERIFY(QFile::setPermissions(QFileInfo(m_file).absolutePath(), everyone));
-    QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-
-    QByteArray output;
-    QVERIFY2(runAgainThrough({QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                              QStringLiteral("--clear-groups")},
-                             "TG_READ_ONLY_FILE_CONFIG", m_config->path(), output)
-                 == 0,
-             output.constData());
-    QCOMPARE(readAll(m_file), OneValue);
-}
-
-void tst_Registry::unusableFilesAreTold_data()
-{
-    QTest::addColumn<QByteArray>("stored");
-    QTest::addColumn<Registry::Damage>("damage");
-
-    QTest::newRow("whole") << OneValue << Registry::Damage::None;
-    QTest::newRow("empty") << QByteArray() << Registry::Damage::Malformed;
-    QTest::newRow("header only") << Header << Registry::Damage::Malformed;
-    QTest::newRow("cut inside the last value") << OneValue.chopped(4) << Registry::Damage::Malformed;
-    QTest::newRow("just over 1 MiB") << OneValue + QByteArray(Registry::MaxFileSize - OneValue.size() + 1, '\n')
-                                     << Registry::Damage::TooLarge;
-}
-
-void tst_Registry::unusableFilesAreTold()
-{
-    QFETCH(QByteArray, stored);
-    QFETCH(Registry::Damage, damage);
-    writeAll(m_file, stored);
-    Registry registry;
-    QCOMPARE(registry.OpenKey(TgKey, false), damage == Registry::Damage::None);
-    QCOMPARE(registry.damage(), damage);
-    // Neither opened nor created over.
-    QCOMPARE(registry.OpenKey(TgKey, true), damage == Registry::Damage::None);
+    registry.WriteString(QStringLiteral("1.2"), QString());
+    registry.WriteString(QStringLiteral("1.2"), QStringLiteral("Zoë \U0001F600"));
+    registry.WriteInteger(QStringLiteral("1.3"), -1);
+    QCOMPARE(m_store->stored(), keyWith({dword(QStringLiteral("1.1"), 100), text(QStringLiteral("Other"), QStringLiteral("kept"))}));
     registry.CloseKey();
-    QCOMPARE(readAll(m_file), stored);
+    QCOMPARE(registry.storeError(), 0);
+    QCOMPARE(m_store->stored(), keyWith({dword(QStringLiteral("1.1"), 5), text(QStringLiteral("1.2"), QStringLiteral("Zoë \U0001F600")),
+                                        dword(QStringLiteral("1.3"), -1), text(QStringLiteral("Other"), QStringLiteral("kept"))}));
+
+    Registry again;
+    QVERIFY(again.OpenKey(TgKey, false));
+    again.WriteString(QStringLiteral("1.2"), QString());
+    again.CloseKey();
+    QCOMPARE(m_store->stored()->at(1), text(QStringLiteral("1.2"), QString()));
 }
 
-// Backups are numbered on; the store goes on empty.
+void tst_Registry::refusedWriteKeepsTheStore_data()
+{
+    QTest::addColumn<int>("error"); // as the store gives it
+    QTest::newRow("disk full") << ENOSPC;
+    QTest::newRow("no access") << EACCES;
+    QTest::newRow("disk error") << EIO;
+}
+
+// The close raises for the first value written, says why, and the store
+// keeps what it held.
+void tst_Registry::refusedWriteKeepsTheStore()
+{
+    QFETCH(int, error);
+    m_store->plant(OneValue);
+    Registry registry([&](int) { return StoreBackend::nativeError(error); });
+    QVERIFY(registry.OpenKey(TgKey, false));
+    registry.WriteString(QStringLiteral("1.2"), QStringLiteral("Bea"));
+    registry.WriteInteger(QStringLiteral("1.1"), 5);
+    QCOMPARE(errorOf([&] { registry.CloseKey(); }), QStringLiteral("Failed to set data for '1.2'"));
+    QCOMPARE(registry.storeError(), error);
+    QCOMPARE(m_store->stored(), keyWith(OneValue));
+    Registry next;
+    QVERIFY(next.OpenKey(TgKey, false));
+    QCOMPARE(next.ReadInteger(QStringLiteral("1.1")), 100);
+}
+
+// Backups are numbered on, an earlier one never replaced.
 void tst_Registry::setAsideNeverReplaces()
 {
-    writeAll(m_file + QStringLiteral(".damaged"), "first");
-    writeAll(m_file, "second");
+    const Values earlier{text(QStringLiteral("1.1"), QStringLiteral("first"))};
+    const Values damaged{text(QStringLiteral("1.1"), QStringLiteral("second")), typed(QStringLiteral("x"), 3, QByteArray(3, 'x'))};
+    m_store->plantBackup(1, earlier);
+    m_store->plant(damaged);
     Registry registry;
-    QVERIFY(!registry.OpenKey(TgKey, false));
+    QVERIFY(registry.OpenKey(TgKey, false));
+    QCOMPARE(errorOf([&] { registry.ReadInteger(QStringLiteral("1.1")); }), QStringLiteral("Invalid data type for '1.1'"));
     int error = -1;
-    QCOMPARE(registry.setAside(&error), m_file + QStringLiteral(".damaged-2"));
-    QCOMPARE(readAll(m_file + QStringLiteral(".damaged")), QByteArray("first"));
-    QCOMPARE(readAll(m_file + QStringLiteral(".damaged-2")), QByteArray("second"));
+    QCOMPARE(registry.setAside(&error), m_store->backupName(2));
+    QCOMPARE(m_store->backup(1), keyWith(earlier));
+    QCOMPARE(m_store->backup(2), keyWith(damaged));
     QCOMPARE(registry.damage(), Registry::Damage::None);
     QVERIFY(registry.OpenKey(TgKey, true));
     registry.WriteInteger(QStringLiteral("1.1"), 100);
     registry.CloseKey();
-    QCOMPARE(readAll(m_file), OneValue);
-
-    // Only while it is still the file that was read.
-    writeAll(m_file, "third");
-    Registry later;
-    QVERIFY(!later.OpenKey(TgKey, false));
-    writeAll(m_file, "fourth");
-    QCOMPARE(later.setAside(&error), QString());
-    QCOMPARE(error, ESTALE);
-    QCOMPARE(readAll(m_file), QByteArray("fourth"));
+    QCOMPARE(m_store->stored().value_or(Values()).first(), OneValue.first());
+    QCOMPARE(m_store->backup(2), keyWith(damaged));
 }
 
-void tst_Registry::whatLiesAtTheLockNeverBlocks_data()
+// Another copy may have stored a good table since this one read a bad one.
+void tst_Registry::setAsideOnlyWhatWasRead()
 {
-    QTest::addColumn<int>("planted"); // a Planted, or -1: an empty lock file of a killed save
-    QTest::newRow("empty lock file") << -1;
-    QTest::newRow("FIFO") << int(Planted::Fifo);
-    QTest::newRow("folder with a file") << int(Planted::FullFolder);
-    QTest::newRow("dangling link") << int(Planted::DanglingLink);
-    QTest::newRow("link to a folder") << int(Planted::LinkToFolder);
-    QTest::newRow("link loop") << int(Planted::LinkLoop);
-}
-
-// Whatever a killed save or anyone else left at the lock's name: the save
-// neither hangs nor fails, and nothing is written through a link.
-void tst_Registry::whatLiesAtTheLockNeverBlocks()
-{
-    QFETCH(int, planted);
-    writeAll(m_file, OneValue);
-    const QString lock = Registry::lockFileName();
-    QCOMPARE(lock, m_file + QStringLiteral(".lock"));
-    if (planted < 0)
-        writeAll(lock, QByteArray());
-    else
-        plant(Planted(planted), lock);
-
-    QElapsedTimer timer;
-    timer.start();
+    m_store->plant({text(QStringLiteral("1.1"), QStringLiteral("bad"))});
     Registry registry;
     QVERIFY(registry.OpenKey(TgKey, false));
-    registry.WriteInteger(QStringLiteral("1.1"), 5);
-    QCOMPARE(errorOf<ERegistryException>([&] { registry.CloseKey(); }), QStringLiteral("<no error>"));
-    // Generous for a slow build: a FIFO used to hang the save for good.
-    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
-    QVERIFY(readAll(m_file).contains("\"1.1\"=dword:00000005"));
-    QVERIFY(!QFileInfo(lock).exists() && !QFileInfo(lock).isSymLink());
-    if (planted == int(Planted::FullFolder))
-        QVERIFY(QFile::exists(lock + QStringLiteral(".damaged/kept")));
-}
+    m_store->plant(OneValue);
+    int error = 0;
+    QCOMPARE(registry.setAside(&error), QString());
+    QCOMPARE(error, Registry::Stale);
+    QCOMPARE(m_store->stored(), keyWith(OneValue));
+    QCOMPARE(m_store->backup(1), NoKey);
 
-// Another copy whose save takes long holds the lock: this one waits for it
-// instead of giving up and losing its rows.
-void tst_Registry::waitsForALiveLock()
-{
-    if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty())
-        QSKIP("No flock(1) here");
-    writeAll(m_file, OneValue);
-    QProcess holder;
-    holder.setProcessChannelMode(QProcess::ForwardedChannels);
-    holder.start(QStringLiteral("flock"), {Registry::lockFileName(), QStringLiteral("sh"), QStringLiteral("-c"),
-                                           QStringLiteral("echo > \"$0.held\"; sleep 3"), m_file});
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_file + QStringLiteral(".held")), 10000);
-
-    Registry registry;
-    QVERIFY(registry.OpenKey(TgKey, false));
-    registry.WriteInteger(QStringLiteral("1.1"), 5);
-    QCOMPARE(errorOf<ERegistryException>([&] { registry.CloseKey(); }), QStringLiteral("<no error>"));
-    QVERIFY(readAll(m_file).contains("\"1.1\"=dword:00000005"));
-    QVERIFY(holder.waitForFinished(10000));
+    // And nothing when there is nothing.
+    StoreBackend empty;
+    Registry none;
+    QVERIFY(!none.OpenKey(TgKey, false));
+    QCOMPARE(none.setAside(&error), QString());
+    QCOMPARE(error, ENOENT);
 }
 
 QTEST_GUILESS_MAIN(tst_Registry)

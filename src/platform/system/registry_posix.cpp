@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace Platform {
@@ -68,6 +69,7 @@ QByteArray identity(const QString &path)
 
 struct Registry::Private
 {
+    WriteHook beforeWrite;
     QString path;
     bool loaded = false;
     Damage damage = Damage::None;
@@ -141,7 +143,7 @@ bool Registry::Private::lockForWriting()
     // Two copies of the game may end at the same moment: each reads the file,
     // adds its rows and writes it under this lock, so that neither loses the
     // other's (see the merge in the high-score store).
-    lock = std::make_unique<StoreFile::Lock>(Registry::lockFileName());
+    lock = std::make_unique<StoreFile::Lock>(Registry::lockName());
     lockError = lock->lock(LockWaitMs);
     if (lockError)
         return false;
@@ -158,6 +160,8 @@ int Registry::Private::store()
     const auto bytes = RegFormat::print(document);
     if (!bytes)
         return EINVAL;
+    if (const int refused = beforeWrite ? beforeWrite(1) : 0)
+        return refused;
     if (const int error = StoreFile::write(path, *bytes))
         return error;
     snapshot = digest(*bytes);
@@ -239,6 +243,12 @@ Registry::Registry()
 {
 }
 
+Registry::Registry(WriteHook beforeWrite)
+    : Registry()
+{
+    d->beforeWrite = std::move(beforeWrite);
+}
+
 Registry::~Registry()
 {
     try {
@@ -279,7 +289,9 @@ void Registry::CloseKey()
     const int error = d->changed ? d->store() : 0;
     const QString firstWritten = d->firstWritten;
     const QByteArray snapshot = d->snapshot;
+    WriteHook beforeWrite = std::move(d->beforeWrite);
     *d = Private();
+    d->beforeWrite = std::move(beforeWrite);
     d->snapshot = snapshot;
     d->storeError = error;
     if (error && !firstWritten.isNull())
@@ -359,7 +371,7 @@ QString Registry::setAside(int *error)
         return QString();
     }
     if (d->snapshot != seen) {
-        *error = ESTALE;
+        *error = Stale;
         return QString();
     }
     const QString aside = StoreFile::setAside(d->path, error);
@@ -374,9 +386,21 @@ QString Registry::fileName()
         + QLatin1String(OrganizationName) + QLatin1Char('/') + QLatin1String(ApplicationName) + QLatin1String(".reg");
 }
 
-QString Registry::lockFileName()
+const int Registry::Stale = ESTALE;
+
+bool Registry::storeIsFile()
+{
+    return true;
+}
+
+QString Registry::lockName()
 {
     return fileName() + QLatin1String(".lock");
+}
+
+QString Registry::errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace Platform

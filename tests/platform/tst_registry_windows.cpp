@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: MIT
+// What only the registry's backend does: its commit through a journal, the
+// mutex the saves share, Win32 errors the store has no reason for.
+#include "platform/core/exception.h"
+#include "platform/system/registry.h"
+#include "storebackend.h"
+#include "regtestutil.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <windows.h>
+
+using Platform::Registry;
+using namespace StoreTest;
+
+namespace {
+
+const Value Other = text(QStringLiteral("Other"), QStringLiteral("kept"));
+
+enum class Table { Old, New, Mixed };
+
+// The thirty values as the probe writes them, or the default table's.
+Values table(bool probe)
+{
+    Values values;
+    for (int rank = 1; rank <= 10; ++rank) {
+        values << dword(QStringLiteral("%1.1").arg(rank), probe ? 1000 + rank : 110 - 10 * rank)
+               << text(QStringLiteral("%1.2").arg(rank), probe ? QStringLiteral("New") : QStringLiteral("..."))
+               << dword(QStringLiteral("%1.3").arg(rank), probe ? 7 : 1);
+    }
+    return values;
+}
+
+// Which table the accessor reads now, as the game would at its next start.
+Table readTable()
+{
+    Registry registry;
+    if (!registry.OpenKey(TgKey, false))
+        return Table::Mixed;
+    bool old = true;
+    bool fresh = true;
+    try {
+        const Values olds = table(false);
+        const Values news = table(true);
+        for (qsizetype i = 0; i < olds.size(); ++i) {
+            const QString name = olds[i].name;
+            const bool isText = std::holds_alternative<QString>(olds[i].data);
+            const QString read = isText ? registry.ReadString(name) : QString::number(registry.ReadInteger(name));
+            const auto textOf = [&](const Value &v) {
+                return isText ? std::get<QString>(v.data) : QString::number(std::get<std::int32_t>(v.data));
+            };
+            old = old && read == textOf(olds[i]);
+            fresh = fresh && read == textOf(news[i]);
+        }
+    } catch (const ERegistryException &) {
+        return Table::Mixed;
+    }
+    return old ? Table::Old : fresh ? Table::New : Table::Mixed;
+}
+
+bool journalLeft()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Corvane\\TwinGlimpse.journal", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+QString probe()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/registry_probe.exe");
+}
+
+} // namespace
+
+class tst_RegistryWindows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void placeAndLockAreTheUsers();
+    void killedSaveLeavesTheOldOrTheNewTable();
+    void refusalAfterTheCommitIsDoneAtTheNextOpen();
+    void waitsForASaveOfAnotherCopy_data();
+    void waitsForASaveOfAnotherCopy();
+    void errorWithoutAReasonKeepsTheSystemsText();
+
+private:
+    std::unique_ptr<StoreBackend> m_store;
+};
+
+void tst_RegistryWindows::init()
+{
+    m_store = std::make_unique<StoreBackend>();
+}
+
+void tst_RegistryWindows::cleanup()
+{
+    m_store.reset();
+}
+
+void tst_RegistryWindows::placeAndLockAreTheUsers()
+{
+    QCOMPARE(Registry::fileName(), QStringLiteral("HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse"));
+    QVERIFY(!Registry::storeIsFile());
+    // The session's, and this user's alone.
+    QVERIFY2(Registry::lockName().startsWith(QStringLiteral("Local\\")) && Registry::lockName().contains(QStringLiteral(".S-1-")),
+             qPrintable(Registry::lockName()));
+}
+
+// The probe kills itself before each write of its save in turn, and after
+// the last: the game's next start reads the old table or the new one, never
+// a mix, and the save after it stores the new one. Values of others stay.
+void tst_RegistryWindows::killedSaveLeavesTheOldOrTheNewTable()
+{
+    int olds = 0;
+    int news = 0;
+    int killAt = 1;
+    for (;; ++killAt) {
+        QVERIFY2(killAt < 500, "the probe's save never ended");
+        m_store->plant(table(false) + Values{Other});
+        QProcess save;
+        save.start(probe(), {QStringLiteral("save"), QString::number(killAt)});
+        QVERIFY(save.waitForFinished(30000));
+        const bool killed = save.exitCode() == 3;
+        QVERIFY2(killed || save.exitCode() == 0, qPrintable(QString::number(save.exitCode())));
+
+        const Table found = readTable();
+        QVERIFY2(found != Table::Mixed, qPrintable(QStringLiteral("a mix after a kill before write %1").arg(killAt)));
+        (found == Table::Old ? olds : news) += 1;
+        QVERIFY2(!journalLeft(), qPrintable(QStringLiteral("a journal after a kill before write %1").arg(killAt)));
+        QVERIFY(m_store->stored().value_or(Values()).contains(Other));
+        if (!killed)
+            break;
+
+        QProcess again;
+        again.start(probe(), {QStringLiteral("save"), QStringLiteral("0")});
+        QVERIFY(again.waitForFinished(30000));
+        QCOMPARE(again.exitCode(), 0);
+        QCOMPARE(readTable(), Table::New);
+    }
+    // The journal, its count, the values, the journal's end.
+    QVERIFY2(killAt > 2 * 30 + 2, qPrintable(QString::number(killAt)));
+    QVERIFY(olds > 30 && news > 30);
+    qInfo("%d kill points: %d left the old table, %d the new one", killAt, olds, news);
+}
+
+// Once the journal is complete the save is done: what the registry refuses
+// after that is applied at the next OpenKey.
+void tst_RegistryWindows::refusalAfterTheCommitIsDoneAtTheNextOpen()
+{
+    m_store->plant(table(false));
+    // The journal's key, its thirty records and its count come first.
+    const int applied = 1 + 30 + 1;
+    Registry registry([&](int write) { return write > applied ? int(ERROR_ACCESS_DENIED) : 0; });
+    QVERIFY(registry.OpenKey(TgKey, false));
+    for (const Value &value : table(true)) {
+        if (const auto *text = std::get_if<QString>(&value.data))
+            registry.WriteString(value.name, *text);
+        else
+            registry.WriteInteger(value.name, std::get<std::int32_t>(value.data));
+    }
+    registry.CloseKey();
+    QCOMPARE(registry.storeError(), 0);
+    QCOMPARE(m_store->stored(), keyWith(table(false)));
+    QVERIFY(journalLeft());
+    QCOMPARE(readTable(), Table::New);
+    QVERIFY(!journalLeft());
+    QCOMPARE(m_store->stored(), keyWith(table(true)));
+}
+
+void tst_RegistryWindows::waitsForASaveOfAnotherCopy_data()
+{
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("a save that takes long") << false;
+    // Its mutex is abandoned, not held.
+    QTest::newRow("a copy killed in its save") << true;
+}
+
+void tst_RegistryWindows::waitsForASaveOfAnotherCopy()
+{
+    QFETCH(bool, killed);
+    m_store->plant(table(false));
+    QTemporaryDir folder;
+    const QString held = folder.filePath(QStringLiteral("held"));
+    QProcess holder;
+    holder.start(probe(), {QStringLiteral("hold"), held, QString::number(killed ? 600000 : 2000)});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(held), 20000);
+    if (killed) {
+        holder.kill();
+        QVERIFY(holder.waitForFinished(10000));
+    }
+
+    Registry registry;
+    QVERIFY(registry.OpenKey(TgKey, true));
+    QVERIFY(killed || QFile::exists(held + QStringLiteral(".released")));
+    registry.WriteInteger(QStringLiteral("1.1"), 5);
+    registry.CloseKey();
+    QCOMPARE(registry.storeError(), 0);
+    Values expected = table(false);
+    expected.first() = dword(QStringLiteral("1.1"), 5);
+    QCOMPARE(m_store->stored(), keyWith(expected));
+    if (!killed) {
+        QVERIFY(holder.waitForFinished(20000));
+        QCOMPARE(holder.exitCode(), 0);
+    }
+}
+
+void tst_RegistryWindows::errorWithoutAReasonKeepsTheSystemsText()
+{
+    Registry registry([](int) { return int(ERROR_INVALID_FUNCTION); });
+    QVERIFY(registry.OpenKey(TgKey, true));
+    registry.WriteInteger(QStringLiteral("1.1"), 5);
+    QVERIFY_THROWS_EXCEPTION(ERegistryException, registry.CloseKey());
+    QCOMPARE(registry.storeError(), -int(ERROR_INVALID_FUNCTION));
+    const QString text = Registry::errorText(registry.storeError());
+    QVERIFY2(!text.isEmpty() && text != u"?", qPrintable(text));
+    QCOMPARE(m_store->stored(), NoKey);
+}
+
+QTEST_GUILESS_MAIN(tst_RegistryWindows)
+#include "tst_registry_windows.moc"
