@@ -638,6 +638,13 @@ void TTwinGlimpseForm::closeEvent(QCloseEvent *event)
     }
 }
 
+void TTwinGlimpseForm::endSession()
+{
+    close();
+    // Runs once: the destructor finds the Top 10 window gone.
+    FormDestroy();
+}
+
 void TTwinGlimpseForm::HandleExit(QObject *)
 {
     close();

@@ -53,6 +53,11 @@ public:
     void ChangeEventExecute();
     void CheckScoreExecute(QObject *Sender);
 
+    // The session ends and the process may be ended as soon as the caller
+    // returns: closes the window and stores the table now, not once the
+    // boxes that are open have unwound.
+    void endSession();
+
     // Plays with the photos of these folders or files from now on.
     void usePhotos(const QStringList &paths);
 

@@ -24,6 +24,7 @@ void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &
     const QString caption = QCoreApplication::translate("CheckScore", "Je komt op plaats %1 in de Top 10").arg(IntToStr(row + 1));
     const QString prompt = QCoreApplication::translate("CheckScore", "Geef je voornaam");
     QString answer;
+    const Platform::UndoOnEnding unnamed([&form, before] { form.setTable(before); });
     if (!Platform::showBox([&] { answer = Platform::dialogs().inputBox(caption, prompt, QString()); })) {
         form.setTable(before);
         return;
