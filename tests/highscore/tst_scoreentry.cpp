@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/core/exception.h"
 #include "fakedialogs.h"
-#include "highscore/highscoreform.h"
 #include "highscore/scoreentry.h"
 #include "highscore/topten.h"
+#include "highscore/toptenmodel.h"
 #include "toptentable.h"
 
 #include <QTest>
@@ -136,13 +136,13 @@ void tst_ScoreEntry::entersAtItsRank()
     QFETCH(QStringList, prompts);
     QFETCH(Table, after);
 
-    THighScoreForm form;
-    form.setTable(before);
+    TopTenModel topTen;
+    topTen.setTable(before);
     if (answer) // none: Cancel
         m_dialogs->answers << *answer;
-    CheckScore(form, points, level);
+    CheckScore(topTen, points, level);
     QCOMPARE(m_dialogs->inputs, prompts);
-    QCOMPARE(form.table(), after);
+    QCOMPARE(topTen.table(), after);
 }
 
 void tst_ScoreEntry::rankRuleConvertsEveryRow()
@@ -160,28 +160,28 @@ void tst_ScoreEntry::rankRuleConvertsEveryRow()
 void tst_ScoreEntry::endWhileNamingLeavesNoRowBehind()
 {
     const Table before = named({50, 40, 30, 20, 10, 5, 4, 3, 2, 1});
-    THighScoreForm form;
-    form.setTable(before);
+    TopTenModel topTen;
+    topTen.setTable(before);
     Table seenAtTheEnd;
     m_dialogs->onInputBox = [&] {
-        QCOMPARE_NE(form.table(), before); // the new row shows while it is named
+        QCOMPARE_NE(topTen.table(), before); // the new row shows while it is named
         Platform::setProgramEnding(true);
-        seenAtTheEnd = form.table();
+        seenAtTheEnd = topTen.table();
     };
     m_dialogs->answers << QStringLiteral("Bert");
-    CheckScore(form, QStringLiteral("45"), QStringLiteral("1"));
+    CheckScore(topTen, QStringLiteral("45"), QStringLiteral("1"));
     Platform::setProgramEnding(false);
     QCOMPARE(seenAtTheEnd, before);
-    QCOMPARE(form.table(), before);
+    QCOMPARE(topTen.table(), before);
 
     // A prompt that was answered undoes nothing when the end comes later.
     m_dialogs->onInputBox = nullptr;
     m_dialogs->answers << QStringLiteral("Anna");
-    CheckScore(form, QStringLiteral("45"), QStringLiteral("1"));
-    const Table kept = form.table();
+    CheckScore(topTen, QStringLiteral("45"), QStringLiteral("1"));
+    const Table kept = topTen.table();
     Platform::setProgramEnding(true);
     Platform::setProgramEnding(false);
-    QCOMPARE(form.table(), kept);
+    QCOMPARE(topTen.table(), kept);
     QCOMPARE(kept[1].name, QStringLiteral("Anna"));
 }
 
@@ -200,12 +200,12 @@ void tst_ScoreEntry::badTextChangesNothing()
     Table before = TopTen::defaultTable();
     if (brokenRow >= 0)
         before[brokenRow] = Row{"x", "...", "1"};
-    THighScoreForm form;
-    form.setTable(before);
-    QVERIFY_THROWS_EXCEPTION(EConvertError, CheckScore(form, points, QStringLiteral("1")));
-    QCOMPARE(form.table(), before);
+    TopTenModel topTen;
+    topTen.setTable(before);
+    QVERIFY_THROWS_EXCEPTION(EConvertError, CheckScore(topTen, points, QStringLiteral("1")));
+    QCOMPARE(topTen.table(), before);
     QCOMPARE(m_dialogs->inputs, QStringList());
 }
 
-QTEST_MAIN(tst_ScoreEntry)
+QTEST_GUILESS_MAIN(tst_ScoreEntry)
 #include "tst_scoreentry.moc"
