@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QWindow>
 
+#include <string>
+
 #include <windows.h>
 
 Q_LOGGING_CATEGORY(lcSingleInstance, "twinglimpse.singleinstance", QtCriticalMsg)
@@ -161,10 +163,10 @@ SingleInstance::Private::~Private()
 {
     if (messageWindow)
         ::DestroyWindow(static_cast<HWND>(messageWindow));
-    if (mutex) {
+    if (owned)
         ::ReleaseMutex(mutex);
+    if (mutex)
         ::CloseHandle(mutex);
-    }
 }
 
 QString SingleInstance::Private::identityPath(const QString &executablePath)
@@ -191,7 +193,8 @@ bool SingleInstance::Private::takeMutex()
     }
     const DWORD result = ::WaitForSingleObject(mutex, 0);
     // Abandoned: its owner ended without letting go, which a crash does.
-    return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+    owned = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+    return owned;
 }
 
 bool SingleInstance::Private::tryBecomePrimary(Listening listening)

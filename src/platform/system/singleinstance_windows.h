@@ -38,6 +38,7 @@ struct SingleInstance::Private
     SingleInstance *const q;
     const QString key;
     void *mutex = nullptr;        // HANDLE
+    bool owned = false;
     void *messageWindow = nullptr; // HWND
     quintptr window = 0;          // the HWND a later start brings forward
     bool listenLater = false;
