@@ -11,6 +11,14 @@ namespace {
 const QStringList Spoken{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("nl")};
 } // namespace
 
+QStringList qtCatalogueFolders()
+{
+    // Beside the executable where the program brings Qt along (Windows),
+    // else where the system keeps Qt's (qt6-translations-l10n).
+    return {QCoreApplication::applicationDirPath() + QLatin1String("/translations"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+}
+
 QString choose(const QStringList &uiLanguages)
 {
     for (const QString &name : uiLanguages) {
@@ -27,7 +35,12 @@ bool install(const QString &language)
     if (language.isEmpty())
         return true;
     auto *qt = new QTranslator(QCoreApplication::instance());
-    if (qt->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    bool loaded = false;
+    for (const QString &folder : qtCatalogueFolders()) {
+        if ((loaded = qt->load(QStringLiteral("qtbase_") + language, folder)))
+            break;
+    }
+    if (loaded)
         QCoreApplication::installTranslator(qt);
     else
         delete qt;

@@ -12,6 +12,10 @@ namespace Language {
 // in the C locale.
 QString choose(const QStringList &uiLanguages);
 
+// Where install() looks for Qt's own catalogues (qtbase_<language>.qm), first
+// to last.
+QStringList qtCatalogueFolders();
+
 // Installs the program's catalogue for `language` and Qt's own, for its
 // standard buttons and dialogs. Dutch, the language of the program's own
 // texts, needs no catalogue of the program, and nor does an empty language.

@@ -107,7 +107,7 @@ int main(int argc, char *argv[])
     }
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     // Qt takes the launch's id out of the environment when it connects to X11.
-    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
+    const QByteArray startupId = launchId();
     Application app(argc, argv);
     setApplicationNames();
     QGuiApplication::setDesktopFileName(QLatin1String(Platform::ApplicationId));
@@ -131,6 +131,8 @@ int main(int argc, char *argv[])
 
         ShutdownSignals signals_;
         QObject::connect(&signals_, &ShutdownSignals::terminationRequested, &form, [&form] { form.close(); });
+        QObject::connect(&signals_, &ShutdownSignals::sessionEnding, &form, [&form] { form.endSession(); },
+                         Qt::DirectConnection);
 
         form.show();
         // Without a window manager nobody else gives it the keyboard.
@@ -139,9 +141,9 @@ int main(int argc, char *argv[])
         // The first frame needs neither the icon (decoded and sent to the X
         // server) nor the socket a later start asks through (its note is
         // synced to disk).
-        new AfterFirstFrame(form.windowHandle(), [&instance] {
+        new AfterFirstFrame(form.windowHandle(), [&instance, &form] {
             QApplication::setWindowIcon(applicationIcon());
-            instance.listen();
+            instance.listen(form.windowHandle());
         });
         result = QApplication::exec();
     }

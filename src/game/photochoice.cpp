@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/photochoice.h"
 
+#include "platform/system/userfolders.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/statusbar.h"
 
@@ -75,8 +76,8 @@ void PhotoChoice::createBusyPanel()
 
 QString PhotoChoice::settingsPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Corvane/TwinGlimpse.ini");
+    // A file of its own, never under the Top 10's key or in its file.
+    return Platform::settingsFolder() + QStringLiteral("/Corvane/TwinGlimpse.ini");
 }
 
 bool PhotoChoice::preparing() const

@@ -78,7 +78,8 @@ TTwinGlimpseForm::TTwinGlimpseForm(SeedSource seeds, QWidget *parent)
 
 TTwinGlimpseForm::~TTwinGlimpseForm()
 {
-    FormDestroy();
+    if (!m_destroyed)
+        FormDestroy();
     if (Platform::mainForm() == this)
         Platform::setMainForm(nullptr);
 }
@@ -477,6 +478,13 @@ void TTwinGlimpseForm::closeEvent(QCloseEvent *event)
         Platform::setProgramEnding(true);
         QCoreApplication::quit();
     }
+}
+
+void TTwinGlimpseForm::endSession()
+{
+    close();
+    FormDestroy();
+    m_destroyed = true;
 }
 
 void TTwinGlimpseForm::HandleExit(QObject *)

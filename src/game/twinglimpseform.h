@@ -86,6 +86,11 @@ public:
     void ChangeEventExecute();
     void CheckScoreExecute(QObject *Sender);
 
+    // The session ends and the process may be ended as soon as the caller
+    // returns: closes the window and stores the table now, not once the
+    // boxes that are open have unwound.
+    void endSession();
+
     // Plays with the photos of these folders or files from now on.
     void usePhotos(const QStringList &paths);
 
@@ -141,6 +146,9 @@ private:
     TopTenModel *m_topTen = nullptr;
     THighScoreForm *HighScoreForm = nullptr;
     HighScoreStore m_store;
+    // The destroy handler ran at the session's end; a second save would
+    // take this run's own stored rows for another copy's.
+    bool m_destroyed = false;
     Board *m_board = nullptr;
     BoardAccess *m_access = nullptr;
     QList<Platform::ImageControl *> FPlaatjeslijst; // not owned

@@ -24,6 +24,7 @@ void CheckScore(TopTenModel &topTen, const QString &pointsText, const QString &l
     const QString caption = QCoreApplication::translate("CheckScore", "Je komt op plaats %1 in de Top 10").arg(IntToStr(row + 1));
     const QString prompt = QCoreApplication::translate("CheckScore", "Geef je voornaam");
     QString answer;
+    const Platform::UndoOnEnding unnamed([&topTen, before] { topTen.setTable(before); });
     if (!Platform::showBox([&] { answer = Platform::dialogs().inputBox(caption, prompt, QString()); })) {
         topTen.setTable(before);
         return;

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Usage: singleinstance_probe <executable path> [--on-go]
 // With --on-go it first prints "ready" and waits for a line on standard input,
-// so that a test can let several starts go at the same moment. Prints "primary" or "secondary". A secondary ends at once with code 0; a
-// primary prints "activated" for every request and ends when its standard
-// input closes.
+// so that a test can let several starts go at the same moment. Prints
+// "primary" or "secondary". A secondary ends at once with code 0; a primary
+// prints "activated" for every request and ends when its standard input
+// closes.
 #include "platform/system/singleinstance.h"
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
+#include <QMetaObject>
 #include <QTimer>
 
 #include <cstdio>
-#include <unistd.h>
+#include <thread>
 
 int main(int argc, char *argv[])
 {
@@ -21,8 +22,8 @@ int main(int argc, char *argv[])
     if (argc > 2 && qstrcmp(argv[2], "--on-go") == 0) {
         std::puts("ready");
         std::fflush(stdout);
-        char c = 0;
-        while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+        int c = 0;
+        while ((c = std::getchar()) != EOF && c != '\n') {
         }
     }
 
@@ -38,12 +39,13 @@ int main(int argc, char *argv[])
         std::puts("activated");
         std::fflush(stdout);
     });
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buffer[64];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
-            app.quit();
+    // Standard input is no socket on every system: a thread waits for its end.
+    std::thread input([&app] {
+        while (std::getchar() != EOF) {
+        }
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     });
+    input.detach();
     // Never outlive a test that forgot to end it.
     QTimer::singleShot(60000, &app, &QCoreApplication::quit);
     return app.exec();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/system/launchfeedback.h"
+#include "platform/system/launchfeedback_posix.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/system/singleinstance.h"
+#include "platform/system/singleinstance_posix.h"
 #include "storetestutil.h"
 
 #include <QDeadlineTimer>
@@ -115,12 +115,12 @@ void tst_SingleInstance::lockLiesNextToTheStore()
     const QDir store(m_configDir->filePath(QStringLiteral("Corvane")));
     {
         SingleInstance instance(m_exe);
-        QCOMPARE(QFileInfo(instance.lockFilePath()).absolutePath(), store.path());
+        QCOMPARE(QFileInfo(instance.backend().lockFilePath()).absolutePath(), store.path());
         QVERIFY(instance.tryBecomePrimary());
         // They tell where the user's instance listens: the user's only.
         const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
                                         | QFile::WriteOther | QFile::ExeOther;
-        for (const QString &path : {instance.lockFilePath(), socketNote(instance)})
+        for (const QString &path : {instance.backend().lockFilePath(), socketNote(instance)})
             QCOMPARE(QFileInfo(path).permissions() & others, QFile::Permissions());
     }
     // An instance that ended leaves nothing beside the Top 10 file.
@@ -155,8 +155,8 @@ void tst_SingleInstance::socketIsTheUsersOnly()
     QVERIFY(primary.tryBecomePrimary());
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
                                     | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    QCOMPARE(QFileInfo(primary.socketPath()).permissions() & others, QFile::Permissions());
-    QCOMPARE(QFileInfo(QFileInfo(primary.socketPath()).absolutePath()).permissions() & others, QFile::Permissions());
+    QCOMPARE(QFileInfo(primary.backend().socketPath).permissions() & others, QFile::Permissions());
+    QCOMPARE(QFileInfo(QFileInfo(primary.backend().socketPath).absolutePath()).permissions() & others, QFile::Permissions());
     QVERIFY(requestActivation(m_exe));
     QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
 }
@@ -179,7 +179,7 @@ void tst_SingleInstance::laterStartWaitsForAPrimaryThatListensLate()
     SingleInstance primary(m_exe);
     QSignalSpy activations(&primary, &SingleInstance::activationRequested);
     QVERIFY(primary.tryBecomePrimary(SingleInstance::Listening::Later));
-    QVERIFY(primary.socketPath().isEmpty());
+    QVERIFY(primary.backend().socketPath.isEmpty());
     QVERIFY(!QFile::exists(socketNote(primary)));
 
     const auto later = startProbe(m_exe);
@@ -218,7 +218,7 @@ void tst_SingleInstance::ignoresForeignRequests_data()
     QTest::addColumn<QByteArray>("payload");
     QTest::addColumn<bool>("senderCloses");
 
-    const QByteArray message = SingleInstance::ActivationMessage;
+    const QByteArray message = SingleInstance::Private::ActivationMessage;
     QTest::newRow("garbage") << QByteArray("hello\n") << false;
     QTest::newRow("wrong letter case") << message.toLower() << false;
     QTest::newRow("oversized") << message.chopped(1) + QByteArray(64 * 1024, 'x') << false;
@@ -240,7 +240,7 @@ void tst_SingleInstance::ignoresForeignRequests()
 
     // Driven through the event loop: the primary shares this thread.
     QLocalSocket client;
-    client.connectToServer(primary.socketPath());
+    client.connectToServer(primary.backend().socketPath);
     QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::ConnectedState, WaitMs);
     if (!payload.isEmpty())
         client.write(payload);
@@ -284,12 +284,12 @@ void tst_SingleInstance::leftoversOfAKilledInstanceDoNotBlock()
     QFile note(socketNote(next));
     QVERIFY(note.open(QIODevice::ReadOnly));
     const QString socket = QString::fromUtf8(note.readAll()).trimmed();
-    QVERIFY(QFile::exists(next.lockFilePath()));
+    QVERIFY(QFile::exists(next.backend().lockFilePath()));
     QVERIFY(QFile::exists(socket));
     if (!keepLock)
-        QVERIFY(QFile::remove(next.lockFilePath()));
+        QVERIFY(QFile::remove(next.backend().lockFilePath()));
     if (emptyLock)
-        QVERIFY(QFile(next.lockFilePath()).resize(0));
+        QVERIFY(QFile(next.backend().lockFilePath()).resize(0));
     if (!keepSocket)
         QVERIFY(QFile::remove(socket));
 
@@ -320,7 +320,7 @@ void tst_SingleInstance::whatLiesAtItsNamesNeverBlocks()
     QFETCH(QString, suffix);
     QFETCH(StoreTest::Planted, planted);
     SingleInstance first(m_exe);
-    QString path = first.lockFilePath();
+    QString path = first.backend().lockFilePath();
     StoreTest::plant(planted, path.replace(QLatin1String(".lock"), suffix));
 
     QSignalSpy activations(&first, &SingleInstance::activationRequested);
@@ -337,7 +337,7 @@ void tst_SingleInstance::unwritableConfigFolderStillGivesOneInstance()
     SingleInstance first(m_exe);
     QSignalSpy activations(&first, &SingleInstance::activationRequested);
     QVERIFY(first.tryBecomePrimary());
-    QVERIFY(!first.lockFilePath().startsWith(m_configDir->path()));
+    QVERIFY(!first.backend().lockFilePath().startsWith(m_configDir->path()));
     QVERIFY(requestActivation(m_exe));
     QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
 }
@@ -351,7 +351,7 @@ void tst_SingleInstance::unusableRuntimeFolderStillAnswers()
     SingleInstance first(m_exe);
     QSignalSpy activations(&first, &SingleInstance::activationRequested);
     QVERIFY(first.tryBecomePrimary());
-    QVERIFY(!first.socketPath().startsWith(m_runtimeDir->path()));
+    QVERIFY(!first.backend().socketPath.startsWith(m_runtimeDir->path()));
     QVERIFY(requestActivation(m_exe));
     QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
 }
@@ -411,7 +411,7 @@ std::unique_ptr<QProcess> tst_SingleInstance::startProbe(const QString &path, bo
 
 QString tst_SingleInstance::socketNote(const SingleInstance &instance)
 {
-    QString path = instance.lockFilePath();
+    QString path = instance.backend().lockFilePath();
     return path.replace(QLatin1String(".lock"), QLatin1String(".socket"));
 }
 

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void rankRuleConvertsEveryRow();
     void badTextChangesNothing_data();
     void badTextChangesNothing();
+    void endWhileNamingLeavesNoRowBehind();
 
 private:
     std::unique_ptr<FakeDialogs> m_dialogs;
@@ -152,6 +153,36 @@ void tst_ScoreEntry::rankRuleConvertsEveryRow()
     Table broken = table;
     broken[9].points = QStringLiteral("één");
     QVERIFY_THROWS_EXCEPTION(EConvertError, TopTen::rowFor(broken, 100));
+}
+
+// The end of a Windows session stores the table from inside the prompt's
+// loop: the row nobody named must be gone by then, not once the prompt returns.
+void tst_ScoreEntry::endWhileNamingLeavesNoRowBehind()
+{
+    const Table before = named({50, 40, 30, 20, 10, 5, 4, 3, 2, 1});
+    TopTenModel topTen;
+    topTen.setTable(before);
+    Table seenAtTheEnd;
+    m_dialogs->onInputBox = [&] {
+        QCOMPARE_NE(topTen.table(), before); // the new row shows while it is named
+        Platform::setProgramEnding(true);
+        seenAtTheEnd = topTen.table();
+    };
+    m_dialogs->answers << QStringLiteral("Bert");
+    CheckScore(topTen, QStringLiteral("45"), QStringLiteral("1"));
+    Platform::setProgramEnding(false);
+    QCOMPARE(seenAtTheEnd, before);
+    QCOMPARE(topTen.table(), before);
+
+    // A prompt that was answered undoes nothing when the end comes later.
+    m_dialogs->onInputBox = nullptr;
+    m_dialogs->answers << QStringLiteral("Anna");
+    CheckScore(topTen, QStringLiteral("45"), QStringLiteral("1"));
+    const Table kept = topTen.table();
+    Platform::setProgramEnding(true);
+    Platform::setProgramEnding(false);
+    QCOMPARE(topTen.table(), kept);
+    QCOMPARE(kept[1].name, QStringLiteral("Anna"));
 }
 
 void tst_ScoreEntry::badTextChangesNothing_data()

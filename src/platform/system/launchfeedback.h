@@ -2,18 +2,19 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 
-// The desktop shows a busy cursor or a spinner from a launch until the started
-// program says it is up (freedesktop.org startup notification), which Qt does
-// when the first window shows. A second start only hands over to the running
-// game and shows no window, so it says so itself.
+// A launch shows a busy cursor or a spinner until the started program is up.
+// A second start only hands over to the running game and shows no window, so
+// nothing of its own would end that. On X11 the desktop waits to be told
+// (freedesktop.org startup notification; Qt tells it when the first window
+// shows), and a second start tells it itself. Windows ends the feedback by
+// itself when the started process ends or first waits for input: there the
+// launch has no id and there is nothing to tell.
 
-// The X11 "remove" message for a launch, in the 20-byte pieces that client
-// messages carry, the last one ending the text with its NUL.
-QList<QByteArray> launchEndPieces(const QByteArray &startupId);
+// The id of this process's launch; read before Qt starts (it takes
+// DESKTOP_STARTUP_ID out of the environment). Empty where launches have none.
+QByteArray launchId();
 
-// Sends that message for the launch named by DESKTOP_STARTUP_ID (read before
-// Qt takes it out of the environment). Does nothing without one, or when the
-// program does not run on X11.
-void endLaunchFeedback(const QByteArray &startupId);
+// Tells the desktop that the launch with that id is over. Does nothing
+// without an id, or where no desktop listens for it.
+void endLaunchFeedback(const QByteArray &launchId);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/system/launchfeedback.h"
+#include "platform/system/launchfeedback_posix.h"
 
 #include <QGuiApplication>
 
@@ -38,6 +38,11 @@ QList<QByteArray> launchEndPieces(const QByteArray &startupId)
     for (qsizetype at = 0; at < text.size(); at += PieceSize)
         pieces << text.mid(at, PieceSize).leftJustified(PieceSize, '\0');
     return pieces;
+}
+
+QByteArray launchId()
+{
+    return qgetenv("DESKTOP_STARTUP_ID");
 }
 
 void endLaunchFeedback(const QByteArray &startupId)

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Windows ends a launch's busy cursor itself when the new process shows a
-// window or waits for input: there is nothing to send.
 #include "platform/system/launchfeedback.h"
 
-QList<QByteArray> launchEndPieces(const QByteArray &)
+// The "working in background" cursor of a launch ends when the process ends,
+// which a second start does at once.
+
+QByteArray launchId()
 {
-    return {};
+    return QByteArray();
 }
 
 void endLaunchFeedback(const QByteArray &)

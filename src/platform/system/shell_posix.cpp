@@ -8,6 +8,8 @@ namespace Platform {
 
 void shellOpen(const QString &address)
 {
+    if (!isShellAddress(address))
+        return;
     // Starts the desktop's opener detached; its verdict is of no use to anyone.
     QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }

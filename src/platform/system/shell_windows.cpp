@@ -1,15 +1,28 @@
 // SPDX-License-Identifier: MIT
-// Stand-in until the backend on the shell's open action lands.
 #include "platform/system/shell.h"
 
-#include <QDesktopServices>
 #include <QUrl>
+
+#include <windows.h>
+
+#include <shellapi.h>
 
 namespace Platform {
 
 void shellOpen(const QString &address)
 {
-    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+    // The open action would as well start a program or open a file named
+    // there; only web and mail addresses are ever meant.
+    if (!isShellAddress(address))
+        return;
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    // Nobody hears of an address that cannot be opened: no box of the shell's.
+    info.fMask = SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = reinterpret_cast<const wchar_t *>(address.utf16());
+    info.nShow = SW_SHOWNORMAL;
+    ::ShellExecuteExW(&info);
 }
 
 } // namespace Platform

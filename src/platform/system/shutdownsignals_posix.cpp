@@ -43,17 +43,25 @@ bool makePipe(int fds[2])
 
 } // namespace
 
+struct ShutdownSignals::Private
+{
+    void drainSignals(ShutdownSignals *q);
+
+    QSocketNotifier *notifier = nullptr;
+};
+
 ShutdownSignals::ShutdownSignals(QObject *parent)
     : QObject(parent)
+    , d(std::make_unique<Private>())
 {
     Q_ASSERT(s_readFd == -1);
     int fds[2];
     if (makePipe(fds)) {
         s_readFd = fds[0];
         s_writeFd = fds[1];
-        m_notifier = new QSocketNotifier(s_readFd, QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, [this] {
-            Platform::guarded([this] { drainSignals(); });
+        d->notifier = new QSocketNotifier(s_readFd, QSocketNotifier::Read, this);
+        connect(d->notifier, &QSocketNotifier::activated, this, [this] {
+            Platform::guarded([this] { d->drainSignals(this); });
         });
 
         struct sigaction action = {};
@@ -79,15 +87,15 @@ ShutdownSignals::~ShutdownSignals()
         return;
     for (int i = 0; i < HandledSignalCount; ++i)
         ::sigaction(HandledSignals[i], &s_previous[i], nullptr);
-    delete m_notifier;
-    m_notifier = nullptr;
+    delete d->notifier;
+    d->notifier = nullptr;
     ::close(s_writeFd);
     ::close(s_readFd);
     s_writeFd = -1;
     s_readFd = -1;
 }
 
-void ShutdownSignals::drainSignals()
+void ShutdownSignals::Private::drainSignals(ShutdownSignals *q)
 {
     // Several signals before the loop came round are one request.
     char buffer[64];
@@ -95,7 +103,7 @@ void ShutdownSignals::drainSignals()
     while (::read(s_readFd, buffer, sizeof buffer) > 0)
         received = true;
     if (received)
-        Q_EMIT terminationRequested();
+        Q_EMIT q->terminationRequested();
 }
 
 void ShutdownSignals::reportFileSizeLimit()

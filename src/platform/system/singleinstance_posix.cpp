@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/system/singleinstance.h"
+#include "platform/system/singleinstance_posix.h"
 
 #include "platform/core/guard.h"
 #include "platform/system/registry.h"
@@ -26,7 +26,7 @@ namespace StoreFile = Platform::StoreFile;
 
 Q_LOGGING_CATEGORY(lcSingleInstance, "twinglimpse.singleinstance", QtCriticalMsg)
 
-const QByteArray SingleInstance::ActivationMessage = QByteArrayLiteral("TwinGlimpse:activate\n");
+const QByteArray SingleInstance::Private::ActivationMessage = QByteArrayLiteral("TwinGlimpse:activate\n");
 
 namespace {
 
@@ -109,7 +109,7 @@ bool sendActivation(const QString &socketPath)
     const bool connected = result == 0;
     if (connected) {
         setSendTimeout(fd, RequestTimeoutMs);
-        const QByteArray &message = SingleInstance::ActivationMessage;
+        const QByteArray &message = SingleInstance::Private::ActivationMessage;
         qsizetype written = 0;
         while (written < message.size()) {
             const ssize_t n = ::send(fd, message.constData() + written, size_t(message.size() - written), MSG_NOSIGNAL);
@@ -135,7 +135,7 @@ QString readNote(const QString &path)
 } // namespace
 
 // One connection to the primary's socket, judged by its first bytes.
-class SingleInstance::Request : public QObject
+class SingleInstance::Private::Request : public QObject
 {
 public:
     Request(int fd, QObject *parent)
@@ -166,18 +166,40 @@ public:
 
 SingleInstance::SingleInstance(const QString &executablePath, QObject *parent)
     : QObject(parent)
-    , m_key(instanceKey(executablePath))
-    , m_filesBase(storeFilesBase(m_key))
+    , d(std::make_unique<Private>(this, instanceKey(executablePath)))
 {
 }
 
-SingleInstance::~SingleInstance()
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::tryBecomePrimary(Listening listening)
+{
+    return d->tryBecomePrimary(listening);
+}
+
+void SingleInstance::listen(QWindow *)
+{
+    // The primary raises its own window on activationRequested.
+    if (!d->listenLater)
+        return;
+    d->listenLater = false;
+    d->startListening();
+}
+
+SingleInstance::Private::Private(SingleInstance *q, const QString &key)
+    : q(q)
+    , key(key)
+    , filesBase(storeFilesBase(key))
+{
+}
+
+SingleInstance::Private::~Private()
 {
     stopListening();
     // While the lock is still held, no later instance can have written its own note.
-    if (m_lock && m_lock->isLocked())
+    if (lock && lock->isLocked())
         QFile::remove(socketNoteFile());
-    m_lock.reset();
+    lock.reset();
 }
 
 QString SingleInstance::instanceKey(const QString &executablePath)
@@ -196,27 +218,27 @@ QString SingleInstance::instanceKey(const QString &executablePath)
 
 // Takes the lock at base + ".lock" without waiting: 0, EWOULDBLOCK while a
 // live instance holds it, or why it cannot be had.
-int SingleInstance::lock(const QString &filesBase, bool *held)
+int SingleInstance::Private::takeLock(const QString &base, bool *held)
 {
-    m_filesBase = filesBase;
-    StoreFile::makeFolder(QFileInfo(filesBase).absolutePath());
-    m_lock = std::make_unique<StoreFile::Lock>(filesBase + QLatin1String(".lock"));
-    const int error = m_lock->lock(0);
+    filesBase = base;
+    StoreFile::makeFolder(QFileInfo(base).absolutePath());
+    lock = std::make_unique<StoreFile::Lock>(base + QLatin1String(".lock"));
+    const int error = lock->lock(0);
     *held = error == 0;
     return error;
 }
 
-bool SingleInstance::tryBecomePrimary(Listening listening)
+bool SingleInstance::Private::tryBecomePrimary(Listening listening)
 {
-    Q_ASSERT(!m_lock || !m_lock->isLocked());
+    Q_ASSERT(!lock || !lock->isLocked());
     bool held = false;
-    int error = lock(storeFilesBase(m_key), &held);
+    int error = takeLock(storeFilesBase(key), &held);
     if (error && error != EWOULDBLOCK) {
         // A read-only config folder: every start of this user falls back
         // alike, so they still meet.
         const QString folder = privateTempFolder();
         if (!folder.isEmpty())
-            error = lock(folder + QLatin1String("/twinglimpse-") + m_key, &held);
+            error = takeLock(folder + QLatin1String("/twinglimpse-") + key, &held);
     }
     if (error && error != EWOULDBLOCK) {
         // Without a usable lock folder no instance can be told apart from
@@ -227,8 +249,8 @@ bool SingleInstance::tryBecomePrimary(Listening listening)
     const QDeadlineTimer deadline(PrimaryWaitMs);
     for (;;) {
         if (held) {
-            m_listenLater = listening == Listening::Later;
-            if (!m_listenLater)
+            listenLater = listening == Listening::Later;
+            if (!listenLater)
                 startListening();
             return true;
         }
@@ -241,67 +263,59 @@ bool SingleInstance::tryBecomePrimary(Listening listening)
             return false;
         }
         QThread::msleep(RetryPauseMs);
-        error = m_lock->lock(0);
+        error = lock->lock(0);
         held = error == 0;
     }
 }
 
-bool SingleInstance::listenAt(const QString &path)
+bool SingleInstance::Private::listenAt(const QString &path)
 {
     if (!fitsSocket(path))
         return false;
     QFile::remove(path);
-    m_socketPath = path;
+    socketPath = path;
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        m_listenError = errno;
+        listenError = errno;
         return false;
     }
     const sockaddr_un address = socketAddress(name);
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
-        m_listenError = errno;
+        listenError = errno;
         ::close(fd);
         return false;
     }
     // Closed to everyone but the user before anyone can connect.
     if (::chmod(name.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0) {
-        m_listenError = errno;
+        listenError = errno;
         ::close(fd);
         ::unlink(name.constData());
         return false;
     }
-    m_listener = fd;
-    m_listenerNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(m_listenerNotifier, &QSocketNotifier::activated, this, [this] {
+    listener = fd;
+    listenerNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, q);
+    QObject::connect(listenerNotifier, &QSocketNotifier::activated, q, [this] {
         Platform::guarded([this] { handleNewConnection(); });
     });
     return true;
 }
 
-void SingleInstance::stopListening()
+void SingleInstance::Private::stopListening()
 {
     // Open requests go while the object they report to still exists.
-    const QObjectList requests = m_requests.children();
-    qDeleteAll(requests);
-    if (m_listener < 0)
+    const QObjectList open = requests.children();
+    qDeleteAll(open);
+    if (listener < 0)
         return;
-    delete m_listenerNotifier;
-    m_listenerNotifier = nullptr;
-    ::close(m_listener);
-    m_listener = -1;
-    QFile::remove(m_socketPath);
+    delete listenerNotifier;
+    listenerNotifier = nullptr;
+    ::close(listener);
+    listener = -1;
+    QFile::remove(socketPath);
 }
 
-void SingleInstance::listen()
-{
-    if (!m_listenLater)
-        return;
-    m_listenLater = false;
-    startListening();
-}
-
-void SingleInstance::startListening()
+void SingleInstance::Private::startListening()
 {
     // Holding the lock means that a socket named in the note belongs to a dead
     // owner.
@@ -316,18 +330,18 @@ void SingleInstance::startListening()
     // path: no name in a shared folder that someone else could take first.
     const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     bool listening = !runtimeDir.isEmpty() && QFileInfo(runtimeDir).isDir()
-        && listenAt(runtimeDir + QLatin1String("/twinglimpse-") + m_key + QLatin1String(".sock"));
+        && listenAt(runtimeDir + QLatin1String("/twinglimpse-") + key + QLatin1String(".sock"));
     for (const QString &temp : {QDir::tempPath(), QStringLiteral("/tmp")}) {
         if (listening)
             break;
-        m_socketFolder = std::make_unique<QTemporaryDir>(temp + QLatin1String("/twinglimpse-XXXXXX"));
-        listening = m_socketFolder->isValid() && listenAt(m_socketFolder->filePath(QStringLiteral("s")));
+        socketFolder = std::make_unique<QTemporaryDir>(temp + QLatin1String("/twinglimpse-XXXXXX"));
+        listening = socketFolder->isValid() && listenAt(socketFolder->filePath(QStringLiteral("s")));
     }
     if (!listening) {
-        qCWarning(lcSingleInstance) << "cannot listen on" << m_socketPath << qt_error_string(m_listenError);
+        qCWarning(lcSingleInstance) << "cannot listen on" << socketPath << qt_error_string(listenError);
         return;
     }
-    const QByteArray note = m_socketPath.toUtf8() + '\n';
+    const QByteArray note = socketPath.toUtf8() + '\n';
     int error = StoreFile::write(socketNoteFile(), note, StoreFile::Access::Private);
     if (error == EISDIR || error == ELOOP) {
         // A folder or a link where the note belongs: moved out of the way,
@@ -339,29 +353,29 @@ void SingleInstance::startListening()
         qCWarning(lcSingleInstance) << "cannot write" << socketNoteFile();
 }
 
-void SingleInstance::handleNewConnection()
+void SingleInstance::Private::handleNewConnection()
 {
     for (;;) {
-        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                 // The connection waits in the queue; asking again at once
                 // would only spin.
-                m_listenerNotifier->setEnabled(false);
-                QTimer::singleShot(RequestTimeoutMs, m_listenerNotifier, [notifier = m_listenerNotifier] {
+                listenerNotifier->setEnabled(false);
+                QTimer::singleShot(RequestTimeoutMs, listenerNotifier, [notifier = listenerNotifier] {
                     notifier->setEnabled(true);
                 });
             }
             return;
         }
-        if (m_requests.children().size() >= MaxOpenRequests) {
+        if (requests.children().size() >= MaxOpenRequests) {
             ::close(fd);
             continue;
         }
-        auto *request = new Request(fd, &m_requests);
-        connect(&request->notifier, &QSocketNotifier::activated, this, [this, request] {
+        auto *request = new Request(fd, &requests);
+        QObject::connect(&request->notifier, &QSocketNotifier::activated, q, [this, request] {
             Platform::guarded([this, request] { handleReadyRead(request); });
         });
         // A request is one short write; anyone slower is not one of us.
@@ -369,7 +383,7 @@ void SingleInstance::handleNewConnection()
     }
 }
 
-void SingleInstance::handleReadyRead(Request *request)
+void SingleInstance::Private::handleReadyRead(Request *request)
 {
     // One byte more than a request is enough to tell it is not one.
     const qsizetype wanted = ActivationMessage.size() + 1;
@@ -389,7 +403,7 @@ void SingleInstance::handleReadyRead(Request *request)
     }
     if (request->received == ActivationMessage) {
         request->drop();
-        Q_EMIT activationRequested();
+        Q_EMIT q->activationRequested();
         return;
     }
     // Anything but the start of a request, or a request cut short.

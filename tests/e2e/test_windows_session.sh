@@ -1,0 +1,81 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# The Top 10 in the Windows registry and the end of a Windows session, under
+# Wine and openbox: a whole game to the Top 10 whose row `reg query` reads
+# back; a logout (`wineboot -e`) with the Top 10 window, the About box, a
+# message box or the name prompt open ends the program within 5 s and keeps
+# the rows entered before, never the one nobody finished naming.
+# Usage: test_windows_session.sh <deployed folder with TwinGlimpse.exe>
+
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
+wine_e2e_init "$@"
+# A Dutch Windows user, whose menus the keys below are: Wine takes the user's
+# locale from the environment, and the game its language from that user.
+unset LC_ALL
+export LANG=nl_NL.UTF-8 2>/dev/null
+wine_start_desktop
+
+key='HKCU\Software\Corvane\TwinGlimpse'
+stored() { e2e_equal "$(wine_reg_value "$key" "$1")" "$2"; }
+prompt='^Je komt op plaats [0-9]* in de Top 10$'
+
+# Runs an Expert game out, up to the name prompt.
+game_to_prompt()
+{
+    xdotool windowfocus --sync "$main"
+    xdotool key --delay 150 alt+s n e
+    e2e_wait_for 60 e2e_message_shown || e2e_fail "no game-over message"
+    xdotool key Return
+    e2e_wait_for 10 e2e_message_shown || e2e_fail "no bonus message"
+    xdotool key Return
+    e2e_wait_for 10 e2e_has_window "$prompt" || e2e_fail "no name prompt"
+    xdotool windowfocus --sync "$(e2e_window_named "$prompt")"
+}
+
+# Ends the session and waits for the game to end; the 5 s are the bound.
+end_session()
+{
+    wineboot -e >>"$E2E_WORK/game.log" 2>&1
+    e2e_wait_for 5 wine_ended "$pid"
+}
+
+start()
+{
+    wine_start_main
+    pid=$E2E_LAST_PID main=$E2E_WINDOW
+}
+
+start
+e2e_check "the first start stores the default table" e2e_wait_for 10 stored 10.1 0xa
+game_to_prompt
+xdotool type --delay 40 Anna
+xdotool key Return
+e2e_check "the Top 10 window opens after the game" e2e_wait_for 10 e2e_has_window '^Top 10$'
+e2e_screenshot top10
+e2e_check "a logout with the Top 10 window open ends the program" end_session
+e2e_check "... and the registry holds the row" stored 1.2 Anna
+e2e_check "... with its points" stored 1.1 0x6e
+e2e_check "... and its level" stored 1.3 0xa
+e2e_check "... above the old first place" stored 2.1 0x64
+
+start
+xdotool key alt+i
+e2e_wait_for 10 e2e_has_window '^About$' || e2e_fail "the About box does not open"
+e2e_screenshot about
+e2e_check "a logout with the About box open ends the program" end_session
+e2e_check "... and keeps the table" stored 1.2 Anna
+
+start
+xdotool key --delay 150 alt+s n e
+e2e_wait_for 60 e2e_message_shown || e2e_fail "no game-over message"
+e2e_check "a logout with a message box open ends the program" end_session
+e2e_check "... and keeps the table" stored 1.2 Anna
+
+start
+game_to_prompt
+xdotool type --delay 40 Bert
+e2e_check "a logout with the name prompt open ends the program" end_session
+e2e_check "... and keeps the row entered before" stored 1.2 Anna
+e2e_check "... but not the one nobody finished naming" stored 2.2 '...'
+e2e_check "... nor its points" stored 2.1 0x64
