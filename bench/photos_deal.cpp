@@ -10,9 +10,9 @@
 // not stretch.
 
 #include "game/twinglimpseform.h"
-#include "platform/imagecontrol.h"
-#include "platform/statusbar.h"
-#include "platform/timer.h"
+#include "platform/widgets/imagecontrol.h"
+#include "platform/widgets/statusbar.h"
+#include "platform/core/timer.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Runs the game clock (Platform::Timer) through whole time bars and reports
 // how its real tick periods compare with the nominal ones.
-#include "platform/timer.h"
+#include "platform/core/timer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

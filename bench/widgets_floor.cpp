@@ -4,8 +4,8 @@
 // twelve 105-pixel pictures), built and shown with nothing else: no Top 10,
 // no single-instance check, no timers, no window icon. What the game costs
 // above this is its own start-up work.
-#include "platform/imagecontrol.h"
-#include "platform/statusbar.h"
+#include "platform/widgets/imagecontrol.h"
+#include "platform/widgets/statusbar.h"
 #include "ui_twinglimpseform.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "about/abouttext.h"
 
 #include "about/aboutsettings.h"
-#include "platform/conversions.h"
+#include "platform/core/conversions.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/version.h"
+#include "platform/core/version.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "about/cvlhyperlink.h"
 
-#include "platform/clickfilter.h"
-#include "platform/guard.h"
+#include "platform/widgets/clickfilter.h"
+#include "platform/core/guard.h"
+#include "platform/system/shell.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
 #include <QLCDNumber>
@@ -184,8 +184,7 @@ void OpenUrl(const QString &address)
         g_urlOpener(address);
         return;
     }
-    // Starts the desktop's opener detached; its verdict is of no use to anyone.
-    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+    Platform::shellOpen(address);
 }
 
 void LabelToLink(QLabel *label, const QString &address)

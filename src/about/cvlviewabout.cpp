@@ -5,16 +5,16 @@
 
 #include "about/aboutsettings.h"
 #include "about/abouttext.h"
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 #include "about/cvlhyperlink.h"
 #include "about/cvlvieweastereggs.h"
-#include "platform/conversions.h"
-#include "platform/dialogs.h"
-#include "platform/windowtraits.h"
+#include "platform/core/conversions.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/system/windowtraits.h"
 #include "about/formlayout.h"
-#include "platform/guard.h"
-#include "platform/placement.h"
-#include "platform/version.h"
+#include "platform/core/guard.h"
+#include "platform/widgets/placement.h"
+#include "platform/system/versioninfo.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -365,7 +365,7 @@ void TfrmAbout::FillInfo(const QString &title, int StartYear)
     productFont.setPointSize(AboutText::productNamePointSize(title));
     ui->ProductName->setFont(productFont);
 
-    ui->Version->setText(AboutText::versionText(Platform::ProgramVersion));
+    ui->Version->setText(AboutText::versionText(Platform::executableVersion()));
     AboutLayout::autoSize(ui->Version);
     // Beside the product name, bottom edges in line.
     ui->Version->move(ui->ProductName->x() + ui->ProductName->width() + 8,

@@ -3,14 +3,14 @@
 
 #include "ui_eastereggsform.h"
 
-#include "platform/application.h"
-#include "platform/conversions.h"
+#include "platform/widgets/application.h"
+#include "platform/core/conversions.h"
 #include "about/cvlhyperlink.h"
 #include "about/formlayout.h"
-#include "platform/clickfilter.h"
-#include "platform/guard.h"
-#include "platform/imagecontrol.h"
-#include "platform/jpeg.h"
+#include "platform/widgets/clickfilter.h"
+#include "platform/core/guard.h"
+#include "platform/widgets/imagecontrol.h"
+#include "platform/widgets/jpeg.h"
 
 #include <QApplication>
 #include <QPixmap>

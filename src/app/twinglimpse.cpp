@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "app/appicon.h"
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 #include "app/commandline.h"
-#include "platform/dialogs.h"
-#include "platform/guard.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/core/guard.h"
 #include "app/language.h"
-#include "app/launchfeedback.h"
-#include "app/shutdownsignals.h"
-#include "app/singleinstance.h"
+#include "platform/system/launchfeedback.h"
+#include "platform/system/shutdownsignals.h"
+#include "platform/system/singleinstance.h"
 #include "game/twinglimpseform.h"
-#include "platform/version.h"
+#include "platform/core/version.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -21,7 +21,6 @@
 #include <functional>
 #include <utility>
 
-#include <csignal>
 
 namespace {
 
@@ -97,9 +96,7 @@ void setApplicationNames()
 
 int main(int argc, char *argv[])
 {
-    // Past a file-size limit (ulimit -f) a write is to fail and be reported,
-    // not to end the program with the Top 10 unsaved.
-    std::signal(SIGXFSZ, SIG_IGN);
+    ShutdownSignals::reportFileSizeLimit();
     // Help and version are printed without a display to connect to.
     if (CommandLine::asksForText(argc, argv)) {
         QCoreApplication core(argc, argv);
@@ -108,10 +105,8 @@ int main(int argc, char *argv[])
         return 0;
     }
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-#ifdef TG_LAUNCH_FEEDBACK
     // Qt takes the launch's id out of the environment when it connects to X11.
     const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
-#endif
     Application app(argc, argv);
     setApplicationNames();
     QGuiApplication::setDesktopFileName(QLatin1String(Platform::ApplicationId));
@@ -119,9 +114,7 @@ int main(int argc, char *argv[])
 
     SingleInstance instance(QCoreApplication::applicationFilePath());
     if (!instance.tryBecomePrimary(SingleInstance::Listening::Later)) {
-#ifdef TG_LAUNCH_FEEDBACK
         endLaunchFeedback(startupId);
-#endif
         return 0;
     }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "game/photochoice.h"
 
-#include "platform/dialogs.h"
-#include "platform/statusbar.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/statusbar.h"
 
 #include <QAction>
 #include <QDir>

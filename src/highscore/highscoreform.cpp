@@ -3,8 +3,8 @@
 
 #include "ui_highscoreform.h"
 
-#include "platform/windowtraits.h"
-#include "platform/placement.h"
+#include "platform/system/windowtraits.h"
+#include "platform/widgets/placement.h"
 #include "highscore/topten.h"
 
 #include <QAbstractButton>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "highscore/highscorestore.h"
 
-#include "platform/conversions.h"
-#include "platform/exception.h"
+#include "platform/core/conversions.h"
+#include "platform/core/exception.h"
 #include "highscore/highscoreform.h"
-#include "platform/registry.h"
-#include "platform/version.h"
+#include "platform/system/registry.h"
+#include "platform/core/version.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "highscore/scoreentry.h"
 
-#include "platform/conversions.h"
-#include "platform/dialogs.h"
+#include "platform/core/conversions.h"
+#include "platform/widgets/dialogs.h"
 #include "highscore/highscoreform.h"
 #include "highscore/topten.h"
 

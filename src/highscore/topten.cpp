@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "highscore/topten.h"
 
-#include "platform/conversions.h"
+#include "platform/core/conversions.h"
 
 namespace TopTen {
 

@@ -4,7 +4,8 @@
 #include "about/aboutsettings.h"
 #include "abouttesthelpers.h"
 #include "about/abouttext.h"
-#include "platform/application.h"
+#include "platform/system/versioninfo.h"
+#include "platform/widgets/application.h"
 #include "about/cvlhyperlink.h"
 #include "about/cvlvieweastereggs.h"
 
@@ -154,7 +155,7 @@ void tst_CvlViewAbout::showsTheFilledDialog()
         auto label = [dialog](const char *name) { return dialog->findChild<QLabel *>(QLatin1String(name)); };
         QCOMPARE(label("ProductName")->text(), title);
         QCOMPARE(label("ProductName")->font().pointSize(), points);
-        QCOMPARE(label("Version")->text(), AboutText::versionText(Platform::ProgramVersion));
+        QCOMPARE(label("Version")->text(), AboutText::versionText(Platform::executableVersion()));
         QCOMPARE(label("Version")->x(), 197);
         QCOMPARE(label("Version")->geometry().bottom() + 1, 41);
         QCOMPARE(label("ProductName")->geometry().bottom() + 1, 41);

@@ -3,7 +3,7 @@
 
 #include "about/aboutsettings.h"
 #include "abouttesthelpers.h"
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 #include "about/cvlhyperlink.h"
 #include "about/cvlviewabout.h"
 

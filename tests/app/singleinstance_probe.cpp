@@ -4,7 +4,7 @@
 // so that a test can let several starts go at the same moment. Prints "primary" or "secondary". A secondary ends at once with code 0; a
 // primary prints "activated" for every request and ends when its standard
 // input closes.
-#include "app/singleinstance.h"
+#include "platform/system/singleinstance.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

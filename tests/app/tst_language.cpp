@@ -2,7 +2,7 @@
 #include "app/language.h"
 #include "fakedialogs.h"
 #include "game/twinglimpseform.h"
-#include "platform/statusbar.h"
+#include "platform/widgets/statusbar.h"
 
 #include <QCoreApplication>
 #include <QHash>

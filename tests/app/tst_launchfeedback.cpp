@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/launchfeedback.h"
+#include "platform/system/launchfeedback.h"
 
 #include <QTest>
 

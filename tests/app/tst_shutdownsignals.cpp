@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/shutdownsignals.h"
+#include "platform/system/shutdownsignals.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/singleinstance.h"
+#include "platform/system/singleinstance.h"
 #include "storetestutil.h"
 
 #include <QDeadlineTimer>

@@ -8,8 +8,8 @@
 #include "about/cvlviewabout.h"
 #include "game/twinglimpseform.h"
 #include "highscore/highscoreform.h"
-#include "platform/application.h"
-#include "platform/dialogs.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/dialogs.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target for the registry export format: no input may crash, hang
 // or leak, and whatever parses must print and parse back to the same values.
-#include "platform/regformat.h"
+#include "platform/core/regformat.h"
 
 #include <QHashSeed>
 

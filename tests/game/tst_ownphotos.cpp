@@ -3,9 +3,9 @@
 #include "game/gamerules.h"
 #include "game/photochoice.h"
 #include "game/twinglimpseform.h"
-#include "platform/imagecontrol.h"
-#include "platform/statusbar.h"
-#include "platform/timer.h"
+#include "platform/widgets/imagecontrol.h"
+#include "platform/widgets/statusbar.h"
+#include "platform/core/timer.h"
 #include "ui_twinglimpseform.h"
 
 #include <QAccessible>

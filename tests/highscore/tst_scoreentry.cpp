@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/exception.h"
+#include "platform/core/exception.h"
 #include "fakedialogs.h"
 #include "highscore/highscoreform.h"
 #include "highscore/scoreentry.h"

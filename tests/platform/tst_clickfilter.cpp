@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/clickfilter.h"
+#include "platform/widgets/clickfilter.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "platform/conversions.h"
-#include "platform/exception.h"
+#include "platform/core/conversions.h"
+#include "platform/core/exception.h"
 
 #include <QTest>
 

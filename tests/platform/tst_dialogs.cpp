@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "platform/accessibility.h"
-#include "platform/dialogs.h"
+#include "platform/system/accessibility.h"
+#include "platform/widgets/dialogs.h"
 
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 
 #include <QApplication>
 #include <QDialog>

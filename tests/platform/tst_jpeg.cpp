@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "platform/exception.h"
+#include "platform/core/exception.h"
 #include "fakedialogs.h"
-#include "platform/imagecontrol.h"
-#include "platform/jpeg.h"
+#include "platform/widgets/imagecontrol.h"
+#include "platform/widgets/jpeg.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/regformat.h"
+#include "platform/core/regformat.h"
 #include "storetestutil.h"
 
 #include <QStringEncoder>

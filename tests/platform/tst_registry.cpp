@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "platform/exception.h"
-#include "platform/registry.h"
+#include "platform/core/exception.h"
+#include "platform/system/registry.h"
 #include "storetestutil.h"
 
 #include <QDir>

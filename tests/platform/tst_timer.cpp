@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/timer.h"
+#include "platform/core/timer.h"
 
 #include <QSignalSpy>
 #include <QTest>

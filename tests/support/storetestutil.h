@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/exception.h"
+#include "platform/core/exception.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/accessibility.h"
+#include "platform/system/accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

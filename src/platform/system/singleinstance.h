@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/storefile.h"
+#include "platform/system/storefile.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 
 #include <QString>
 

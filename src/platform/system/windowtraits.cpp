@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/windowtraits.h"
+#include "platform/system/windowtraits.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "app/singleinstance.h"
+#include "platform/system/singleinstance.h"
 
-#include "platform/guard.h"
-#include "platform/registry.h"
+#include "platform/core/guard.h"
+#include "platform/system/registry.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>

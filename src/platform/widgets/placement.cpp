@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/placement.h"
+#include "platform/widgets/placement.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/clickfilter.h"
+#include "platform/widgets/clickfilter.h"
 
-#include "platform/guard.h"
+#include "platform/core/guard.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

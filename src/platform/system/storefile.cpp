@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/storefile.h"
+#include "platform/system/storefile.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
+
 #include <exception>
 #include <utility>
 
 namespace Platform {
 
-// Shows an error that reached an event-loop entry point in the default error box.
+// Where an error that reached an event-loop entry point is shown. The widgets
+// layer puts the default error box here; code that links no widgets writes
+// the error to the log instead.
+using ErrorReporter = void (*)(const QString &message);
+void setErrorReporter(ErrorReporter reporter);
+
 void showException(const char *what) noexcept;
 void showUnknownException() noexcept;
 

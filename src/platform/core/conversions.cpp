@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/conversions.h"
+#include "platform/core/conversions.h"
 
-#include "platform/exception.h"
+#include "platform/core/exception.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/jpeg.h"
+#include "platform/widgets/jpeg.h"
 
-#include "platform/exception.h"
+#include "platform/core/exception.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/statusbar.h"
+#include "platform/widgets/statusbar.h"
 
 #include <QAccessibleWidget>
 #include <QHBoxLayout>

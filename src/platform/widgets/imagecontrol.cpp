@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "platform/imagecontrol.h"
+#include "platform/widgets/imagecontrol.h"
 
-#include "platform/clickfilter.h"
-#include "platform/exception.h"
-#include "platform/guard.h"
-#include "platform/jpeg.h"
+#include "platform/widgets/clickfilter.h"
+#include "platform/core/exception.h"
+#include "platform/core/guard.h"
+#include "platform/widgets/jpeg.h"
 
 #include <QAccessibleWidget>
 #include <QMetaMethod>

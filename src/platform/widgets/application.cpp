@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 
 #include <QPointer>
 #include <QWidget>

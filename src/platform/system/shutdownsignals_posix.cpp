@@ -1,21 +1,18 @@
 // SPDX-License-Identifier: MIT
-#include "app/shutdownsignals.h"
+#include "platform/system/shutdownsignals.h"
 
-#include "platform/guard.h"
+#include "platform/core/guard.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
-#ifdef Q_OS_UNIX
 constexpr int HandledSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int HandledSignalCount = sizeof(HandledSignals) / sizeof(HandledSignals[0]);
 
@@ -43,14 +40,12 @@ bool makePipe(int fds[2])
     }
     return true;
 }
-#endif
 
 } // namespace
 
 ShutdownSignals::ShutdownSignals(QObject *parent)
     : QObject(parent)
 {
-#ifdef Q_OS_UNIX
     Q_ASSERT(s_readFd == -1);
     int fds[2];
     if (makePipe(fds)) {
@@ -68,7 +63,6 @@ ShutdownSignals::ShutdownSignals(QObject *parent)
         for (int i = 0; i < HandledSignalCount; ++i)
             ::sigaction(HandledSignals[i], &action, &s_previous[i]);
     }
-#endif
 
 #ifndef QT_NO_SESSIONMANAGER
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
@@ -81,7 +75,6 @@ ShutdownSignals::ShutdownSignals(QObject *parent)
 
 ShutdownSignals::~ShutdownSignals()
 {
-#ifdef Q_OS_UNIX
     if (s_readFd == -1)
         return;
     for (int i = 0; i < HandledSignalCount; ++i)
@@ -92,12 +85,10 @@ ShutdownSignals::~ShutdownSignals()
     ::close(s_readFd);
     s_writeFd = -1;
     s_readFd = -1;
-#endif
 }
 
 void ShutdownSignals::drainSignals()
 {
-#ifdef Q_OS_UNIX
     // Several signals before the loop came round are one request.
     char buffer[64];
     bool received = false;
@@ -105,5 +96,11 @@ void ShutdownSignals::drainSignals()
         received = true;
     if (received)
         Q_EMIT terminationRequested();
-#endif
+}
+
+void ShutdownSignals::reportFileSizeLimit()
+{
+    // Past a file-size limit (ulimit -f) a write is to fail and be reported,
+    // not to end the program with the Top 10 unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 
-#include "platform/exception.h"
-#include "platform/regformat.h"
-#include "platform/storefile.h"
-#include "platform/version.h"
+#include "platform/core/exception.h"
+#include "platform/core/regformat.h"
+#include "platform/system/storefile.h"
+#include "platform/core/version.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

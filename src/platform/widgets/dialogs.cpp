@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 
-#include "platform/accessibility.h"
-#include "platform/application.h"
-#include "platform/windowtraits.h"
-#include "platform/placement.h"
+#include "platform/core/guard.h"
+
+#include "platform/system/accessibility.h"
+#include "platform/widgets/application.h"
+#include "platform/system/windowtraits.h"
+#include "platform/widgets/placement.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,6 +27,12 @@ namespace Platform {
 
 namespace {
 DialogProvider *g_provider = nullptr;
+
+// Whatever links the boxes shows the guard's errors in the default error box.
+[[maybe_unused]] const bool errorBoxInstalled = [] {
+    setErrorReporter([](const QString &message) { dialogs().error(message); });
+    return true;
+}();
 
 // Room in a title bar for the window manager's icon and its three buttons,
 // and for the space around the title.

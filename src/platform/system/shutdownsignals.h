@@ -18,6 +18,10 @@ public:
     explicit ShutdownSignals(QObject *parent = nullptr);
     ~ShutdownSignals() override;
 
+    // Makes a write past the process's file-size limit fail with an error
+    // instead of ending the program; called once, first thing in main().
+    static void reportFileSizeLimit();
+
 Q_SIGNALS:
     // Emitted on the GUI thread when a request arrives; signals that come
     // before the event loop gets round to them count as one.

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#include "platform/system/shell.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace Platform {
+
+void shellOpen(const QString &address)
+{
+    // Starts the desktop's opener detached; its verdict is of no use to anyone.
+    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+}
+
+} // namespace Platform

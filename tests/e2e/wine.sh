@@ -1,0 +1,158 @@
+# SPDX-License-Identifier: MIT
+# Helpers for running the Windows build under Wine: the prefix, paths, the
+# registry. Sourced by the Windows tests' runner (tests/windows) and, with
+# lib.sh, by the Windows end-to-end tests:
+#
+#   source tests/e2e/lib.sh; source tests/e2e/wine.sh
+#   wine_e2e_init <deployed folder>     a private prefix, user and X display
+#   wine_start_desktop                  Xvfb and openbox
+#   wine_start_main                     the game, its window in E2E_WINDOW
+#   wine_reg_value 'HKCU\Software\Corvane\TwinGlimpse' 1.1
+#
+# Environment: TG_WINE_TEMPLATE names a prefix made by
+# tests/windows/wine-prefix.sh to copy instead of making a new one (seconds).
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+
+# Quiet logs; no offer to download Mono or Gecko into a fresh prefix (nothing
+# here needs .NET or an HTML engine).
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# wine_make_prefix DIR: a new initialised prefix (needs DISPLAY).
+wine_make_prefix()
+{
+    mkdir -p "$1"
+    WINEPREFIX=$1 wineboot -i >/dev/null 2>&1 && WINEPREFIX=$1 wineserver -w
+    [[ -f $1/system.reg ]] || { echo "wineboot did not make a prefix in $1" >&2; return 1; }
+}
+
+# wine_copy_prefix TEMPLATE DIR: a prefix of its own for one run, exported as
+# WINEPREFIX.
+wine_copy_prefix()
+{
+    cp -a "$1" "$2" || return 1
+    export WINEPREFIX=$2
+}
+
+# wine_stop_prefix DIR: ends every process of that prefix and waits for
+# its server, which writes the registry files as it goes.
+wine_stop_prefix()
+{
+    [[ -d $1 ]] || return 0
+    WINEPREFIX=$1 wineserver -k 2>/dev/null
+    WINEPREFIX=$1 wineserver -w 2>/dev/null
+    return 0
+}
+
+# wine_path PATH: the Windows name of a file of this machine (drive Z:).
+wine_path() { local p=${1//\//\\}; printf 'Z:%s\n' "$p"; }
+
+# wine_path_list "DIR:DIR...": the same for a list, ;-separated as WINEPATH
+# and QT_PLUGIN_PATH take them.
+wine_path_list()
+{
+    local dir out=() IFS=:
+    for dir in $1; do
+        [[ -n $dir ]] && out+=("$(wine_path "$dir")")
+    done
+    IFS=';'
+    printf '%s\n' "${out[*]}"
+}
+
+# wine_reg_value KEY NAME: the data of one value as `reg query` shows it
+# (a REG_DWORD as 0x...); fails when the key or value is missing.
+wine_reg_value()
+{
+    local out
+    out=$(wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r') || return 1
+    awk -v name="$2" '$1 == name && $2 ~ /^REG_/ {
+        sub(/^[ \t]*[^ \t]+[ \t]+REG_[A-Z_]+[ \t]*/, ""); print; found = 1
+    } END {exit !found}' <<<"$out"
+}
+
+# wine_reg_type KEY NAME: REG_SZ, REG_DWORD ...
+wine_reg_type()
+{
+    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+        awk -v name="$2" '$1 == name && $2 ~ /^REG_/ {print $2; found = 1} END {exit !found}'
+}
+
+# The end-to-end part; needs lib.sh.
+
+E2E_WINE_DIR=
+
+# wine_e2e_init DIR: the deployed folder DIR (TwinGlimpse.exe and what it
+# needs) under test, with a prefix of its own: a fresh Windows user.
+wine_e2e_init()
+{
+    E2E_WINE_DIR=${1:-}
+    if [[ -z $E2E_WINE_DIR || ! -f $E2E_WINE_DIR/TwinGlimpse.exe ]]; then
+        e2e_log "usage: $0 <deployed folder with TwinGlimpse.exe>"
+        exit 2
+    fi
+    local tool
+    for tool in wine wineserver wineboot; do
+        command -v "$tool" >/dev/null || { e2e_log "SKIP: missing tool: $tool (apt-get install wine wine64)"; exit 77; }
+    done
+    e2e_init "$E2E_WINE_DIR/TwinGlimpse.exe"
+    trap wine_e2e_cleanup EXIT
+    # A Windows program takes Windows' own display server and no Unix
+    # settings folders; only what was deployed beside it, as on Windows.
+    unset QT_QPA_PLATFORM QT_PLUGIN_PATH WINEPATH
+    export WINEPREFIX=$E2E_WORK/prefix
+}
+
+wine_e2e_cleanup()
+{
+    local status=$?
+    wine_stop_prefix "$WINEPREFIX"
+    (exit "$status")
+    e2e_cleanup
+}
+
+# Xvfb and a window manager; then the prefix, which needs the display.
+wine_start_desktop()
+{
+    e2e_start_xvfb
+    e2e_start_wm
+    if [[ -n ${TG_WINE_TEMPLATE:-} && -f $TG_WINE_TEMPLATE/system.reg ]]; then
+        wine_copy_prefix "$TG_WINE_TEMPLATE" "$WINEPREFIX" || e2e_fail "cannot copy the Wine prefix $TG_WINE_TEMPLATE"
+    else
+        wine_make_prefix "$WINEPREFIX" || e2e_fail "wineboot did not make a prefix"
+    fi
+}
+
+# wine_start_game [ARGUMENTS...]: the deployed game in the background; the
+# process (Wine's loader, which becomes the Windows process) is E2E_LAST_PID.
+wine_start_game()
+{
+    wine "$E2E_EXE" "$@" >>"$E2E_WORK/game.log" 2>&1 &
+    E2E_LAST_PID=$!
+    E2E_PIDS+=($!)
+}
+
+# wine_start_main [ARGUMENTS...]: the game and its main window, which gets
+# the keyboard, in E2E_WINDOW. Wine's first start in a prefix is slower.
+wine_start_main()
+{
+    wine_start_game "$@"
+    E2E_WAIT=$((E2E_WAIT * 3)) e2e_wait_window "$E2E_LAST_PID"
+    xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus --sync "$E2E_WINDOW"
+}
+
+# Process $1 has ended (a child of this shell stays a zombie until waited for).
+wine_ended() { [[ ! -e /proc/$1 || $(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) == Z ]]; }
+
+# wine_wait_exit SECONDS: waits for the game started last to end; its exit
+# code is left in E2E_RC (124 when it did not end in time).
+wine_wait_exit()
+{
+    local pid=$E2E_LAST_PID
+    if ! e2e_wait_for "$1" wine_ended "$pid"; then
+        E2E_RC=124
+        return 1
+    fi
+    wait "$pid"
+    E2E_RC=$?
+}
