@@ -7,40 +7,60 @@
 # an older version in a folder of the player's choice, the silent uninstall,
 # the pages' language, and the setup made again from the deployed files.
 #
-# Usage: test_windows_setup.sh SETUP.exe DEPLOYED-FOLDER [PORTABLE.zip]
+# Usage: test_windows_setup.sh SETUP.exe DEPLOYED-FOLDER [PORTABLE.zip [ICON.ico]]
+#        test_windows_setup.sh --build WINDOWS-BUILD-FOLDER
+# The second deploys that build and packs its zip and setup as
+# scripts/package-windows does. TG_WINE_TEMPLATE names a prefix to start
+# from instead of a new one.
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 source "$here/lib.sh"
-source "$root/scripts/xvfb.sh"
+source "$root/tests/e2e/wine.sh"
 
+for tool in wine wineboot wineserver winepath makensis xdotool Xvfb zip unzip; do
+    command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 2; }
+done
+work=$(mktemp -d "${TMPDIR:-/tmp}/twinglimpse-setup-test.XXXXXX")
+cleanup()
+{
+    wine_stop_prefix "$work/prefix"
+    [[ -n $TG_XVFB_PID ]] && { kill "$TG_XVFB_PID" 2>/dev/null; wait "$TG_XVFB_PID" 2>/dev/null; }
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap "exit 1" INT TERM HUP
+
+if [[ ${1:-} == --build ]]; then
+    [[ -f ${2:-}/CMakeCache.txt ]] || { echo "usage: $0 --build WINDOWS-BUILD-FOLDER"; exit 2; }
+    TG_WINDOWS_BUILD_DIR=$2 source "$root/scripts/package-windows"
+    name=twinglimpse-$(windows_version)-windows-x64
+    windows_deploy "$work/deploy/$name" && windows_zip "$work/deploy/$name" "$work/$name.zip" &&
+        windows_setup "$work/deploy/$name" "$work/$name-setup.exe" >"$work/make-setup.log" 2>&1 ||
+        { cat "$work/make-setup.log"; echo "the build could not be deployed and packed"; exit 1; }
+    set -- "$work/$name-setup.exe" "$work/deploy/$name" "$work/$name.zip" "$2/resources/windows/twinglimpse.ico"
+fi
 setup=${1:-}
 deployed=${2:-}
 zip=${3:-}
+icon=${4:-}
+[[ -f $icon ]] || icon=
 if [[ ! -f $setup || ! -f $deployed/TwinGlimpse.exe ]]; then
-    echo "usage: $0 SETUP.exe DEPLOYED-FOLDER [PORTABLE.zip]"
+    echo "usage: $0 SETUP.exe DEPLOYED-FOLDER [PORTABLE.zip [ICON.ico]]"
     exit 2
 fi
-for tool in wine wineboot wineserver winepath makensis xdotool Xvfb unzip; do
-    command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 2; }
-done
 setup=$(cd "$(dirname "$setup")" && pwd)/$(basename "$setup")
 deployed=$(cd "$deployed" && pwd)
 version=$(basename "$setup")
 version=${version#twinglimpse-}
 version=${version%-windows-x64-setup.exe}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/twinglimpse-setup-test.XXXXXX")
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup()
-{
-    wineserver -k 2>/dev/null
-    [[ -n $TG_XVFB_PID ]] && kill "$TG_XVFB_PID" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap "exit 1" INT TERM HUP
 tg_start_xvfb "$work" || exit 1
-wineboot -i >/dev/null 2>&1 || { echo "wineboot -i failed"; exit 1; }
+if [[ -f ${TG_WINE_TEMPLATE:-}/system.reg ]]; then
+    wine_copy_prefix "$TG_WINE_TEMPLATE" "$work/prefix" || exit 1
+else
+    export WINEPREFIX=$work/prefix
+    wine_make_prefix "$WINEPREFIX" || exit 1
+fi
 
 UNINSTALL_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\TwinGlimpse'
 TOP10_KEY='HKCU\Software\Corvane\TwinGlimpse'
@@ -57,14 +77,7 @@ default_dir=$(unix_path "$default_dir_win")
 start_menu=$(unix_path "$appdata\\Microsoft\\Windows\\Start Menu\\Programs")
 desktop=$(unix_path "$userprofile\\Desktop")
 
-# reg_value KEY NAME: the data of one value as reg query shows it.
-reg_value()
-{
-    win reg query "$1" /v "$2" | awk -v n="$2" '
-        { line = $0; sub(/^    /, "", line) }
-        index(line, n "    ") == 1 { sub(/^[^ ]+    [^ ]+    /, "", line); print line; found = 1 }
-        END { exit !found }'
-}
+reg_value() { wine_reg_value "$@"; }
 has_key() { wine reg query "$1" >/dev/null 2>&1; }
 uninstall_entries() { win reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s | grep -c 'DisplayName    REG_SZ    Twin Glimpse$'; }
 
@@ -73,7 +86,7 @@ prefix_processes()
 {
     local pid
     for pid in $(pgrep -f "$1"); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
     done
 }
 # A plain uninstall.exe runs on from a copy in %TEMP% and returns at once.
@@ -281,7 +294,9 @@ check_same_setup()
 {
     local copy=$work/again/deployed
     mkdir -p "$copy" && cp -r "$deployed/." "$copy/" && touch "$copy/TwinGlimpse.exe"
-    "$root/packaging/windows/make-setup" "$copy" "$version" "$work/again/setup.exe" >/dev/null || return 1
+    # The deployed files carry the time the setup was made with.
+    SOURCE_DATE_EPOCH=$(stat -c %Y "$deployed/TwinGlimpse.exe") \
+        "$root/packaging/windows/make-setup" "$copy" "$version" "$work/again/setup.exe" ${icon:+"$icon"} >/dev/null || return 1
     cmp "$setup" "$work/again/setup.exe"
 }
 pkg_check "make-setup in another folder gives the same bytes" check_same_setup
