@@ -61,6 +61,10 @@ else
     export WINEPREFIX=$work/prefix
     wine_make_prefix "$WINEPREFIX" || exit 1
 fi
+# A server that outlives the checks: one started inside a check would hold
+# the output the check is read from.
+restart_server() { wineserver -k 2>/dev/null; wineserver -w; wineserver -p >/dev/null 2>&1; }
+wineserver -p >/dev/null 2>&1
 
 UNINSTALL_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\TwinGlimpse'
 TOP10_KEY='HKCU\Software\Corvane\TwinGlimpse'
@@ -228,6 +232,38 @@ else
     pkg_check "the installed game shows its window" false
 fi
 
+echo "# the uninstaller waits for the game"
+# Its windows in any of the four languages, not the game's.
+uninstaller_windows() { xdotool search --name 'Twin Glimpse.|.Twin Glimpse' 2>/dev/null; }
+window_count() { [[ $(uninstaller_windows | wc -l) == "$1" ]]; }
+check_uninstaller_waits()
+{
+    local un page box
+    start_game "$default_dir" || { echo "no game window"; return 1; }
+    run_line "\"$default_dir_win\\uninstall.exe\" _?=$default_dir_win" >"$work/uninstall.rc" 2>&1 &
+    un=$!
+    tg_wait_for 30 window_count 1 || { echo "no uninstaller window"; return 1; }
+    page=$(uninstaller_windows)
+    xdotool key --window "$page" Return 2>/dev/null
+    tg_wait_for 30 window_count 2 || { echo "no message about the running game"; return 1; }
+    box=$(uninstaller_windows | grep -vx "$page")
+    sleep 1
+    [[ -f $default_dir/TwinGlimpse.exe ]] || { echo "files removed under the running game"; return 1; }
+    kill "$GAME_PID"
+    tg_wait_for 30 eval "! kill -0 $GAME_PID 2>/dev/null"
+    xdotool key --window "$box" Return 2>/dev/null
+    tg_wait_for 60 test ! -e "$default_dir/TwinGlimpse.exe" || { echo "Retry did not uninstall"; return 1; }
+    # Close, once the last page enables it.
+    tg_wait_for 30 eval "xdotool key --window $page Return 2>/dev/null; sleep 0.5; ! kill -0 $un 2>/dev/null" ||
+        { echo "the last page did not close"; return 1; }
+    wait "$un" || { echo "exit code $?"; return 1; }
+    ! has_key "$UNINSTALL_KEY" || { echo "the entry is left"; return 1; }
+    [[ $(win reg query "$TOP10_KEY") == "$top10" ]] || { echo "the Top 10 changed"; return 1; }
+}
+pkg_check "says so, removes nothing, goes on after Retry once the game is closed" check_uninstaller_waits
+restart_server
+pkg_check "setup /S installs again" check_install_rc "$setup" /S
+
 echo "# silent uninstall"
 check_uninstalled()
 {
@@ -275,7 +311,7 @@ page_language()
     pid=$!
     tg_wait_for 30 xdotool search --name "^$title\$" >/dev/null && ok=1
     kill "$pid" 2>/dev/null
-    wineserver -k 2>/dev/null
+    restart_server
     wait "$pid" 2>/dev/null
     ((ok)) || { echo "windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | sort -u | tr '\n' ' ')"; return 1; }
 }
