@@ -332,8 +332,8 @@ check_same_setup()
     mkdir -p "$copy" && cp -r "$deployed/." "$copy/" && touch "$copy/TwinGlimpse.exe"
     # The deployed files carry the time the setup was made with.
     SOURCE_DATE_EPOCH=$(stat -c %Y "$deployed/TwinGlimpse.exe") \
-        "$root/packaging/windows/make-setup" "$copy" "$version" "$work/again/setup.exe" ${icon:+"$icon"} >/dev/null || return 1
-    cmp "$setup" "$work/again/setup.exe"
+        "$root/packaging/windows/make-setup" "$copy" "$version" "$work/again/$(basename "$setup")" ${icon:+"$icon"} >/dev/null || return 1
+    cmp "$setup" "$work/again/$(basename "$setup")"
 }
 pkg_check "make-setup in another folder gives the same bytes" check_same_setup
 
