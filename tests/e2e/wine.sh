@@ -29,9 +29,20 @@ wine_make_prefix()
 
 # wine_copy_prefix TEMPLATE DIR: a prefix of its own for one run, exported as
 # WINEPREFIX.
+# A full copy is some 700 MB: the files are linked to the template's instead,
+# all but those Wine changes in place, the registry and its own notes at the
+# top. Wine writes no others; what it adds is the copy's alone.
 wine_copy_prefix()
 {
-    cp -a "$1" "$2" || return 1
+    local file
+    if cp -al "$1" "$2" 2>/dev/null; then
+        for file in "$1"/* "$1"/.[!.]*; do
+            [[ -f $file && ! -L $file ]] && cp --remove-destination -p "$file" "$2/"
+        done
+    else
+        rm -rf "$2"
+        cp -a "$1" "$2" || return 1
+    fi
     export WINEPREFIX=$2
 }
 
@@ -40,9 +51,9 @@ wine_copy_prefix()
 wine_stop_prefix()
 {
     [[ -d $1 ]] || return 0
-    WINEPREFIX=$1 wineserver -k 2>/dev/null
-    WINEPREFIX=$1 wineserver -w 2>/dev/null
-    return 0
+    # Fails when no server runs: nothing to end then.
+    WINEPREFIX=$1 wineserver -k 2>/dev/null || true
+    WINEPREFIX=$1 wineserver -w 2>/dev/null || true
 }
 
 # wine_path PATH: the Windows name of a file of this machine (drive Z:).
@@ -58,6 +69,18 @@ wine_path_list()
     done
     IFS=';'
     printf '%s\n' "${out[*]}"
+}
+
+# Wine keeps the Unix QT_* variables from Windows programs (they would be
+# the Unix Qt's) and hands on WINEQT_* as QT_* instead: this passes the
+# caller's QT_* settings on that way.
+wine_pass_qt_environment()
+{
+    local var
+    for var in $(compgen -e); do
+        [[ $var == QT_* ]] && export "WINE$var=${!var}"
+    done
+    return 0
 }
 
 # wine_reg_value KEY NAME: the data of one value as `reg query` shows it
@@ -81,6 +104,10 @@ wine_reg_type()
 # The end-to-end part; needs lib.sh.
 
 E2E_WINE_DIR=
+# Wine makes a Windows user of the Unix locale, and a C locale's user reads
+# English: a Dutch user gets the program's own texts, as the C locale does on
+# Linux. A test of another language sets its own before starting the game.
+E2E_WINE_LOCALE=nl_NL.UTF-8
 
 # wine_e2e_init DIR: the deployed folder DIR (TwinGlimpse.exe and what it
 # needs) under test, with a prefix of its own: a fresh Windows user.
@@ -101,6 +128,7 @@ wine_e2e_init()
     # settings folders; only what was deployed beside it, as on Windows.
     unset QT_QPA_PLATFORM QT_PLUGIN_PATH WINEPATH
     export WINEPREFIX=$E2E_WORK/prefix
+
 }
 
 wine_e2e_cleanup()
@@ -127,7 +155,7 @@ wine_start_desktop()
 # process (Wine's loader, which becomes the Windows process) is E2E_LAST_PID.
 wine_start_game()
 {
-    wine "$E2E_EXE" "$@" >>"$E2E_WORK/game.log" 2>&1 &
+    LC_ALL=$E2E_WINE_LOCALE wine "$E2E_EXE" "$@" >>"$E2E_WORK/game.log" 2>&1 &
     E2E_LAST_PID=$!
     E2E_PIDS+=($!)
 }

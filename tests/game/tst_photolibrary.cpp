@@ -323,6 +323,10 @@ void tst_PhotoLibrary::listsFolderTree()
     write("sub/.e.png", photo);
     QVERIFY(QFile::link(m_dir->path(), m_dir->filePath("sub/loop")));
     QVERIFY(QFile::link(m_dir->filePath("a.png"), m_dir->filePath("link to a.png")));
+    // Windows' QFile::link makes a shortcut, a file of its own that only the
+    // shell follows: the listing rightly takes it for a file named .png.
+    if (!QFileInfo(m_dir->filePath("link to a.png")).isSymLink())
+        QVERIFY(QFile::remove(m_dir->filePath("link to a.png")));
 #ifdef Q_OS_UNIX
     // A pipe would block whoever opens it.
     const QByteArray pipe = QFile::encodeName(m_dir->filePath("pipe.jpg"));

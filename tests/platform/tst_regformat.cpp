@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/core/regformat.h"
-#include "storetestutil.h"
+#include "regtestutil.h"
 
 #include <QStringEncoder>
 #include <QTest>

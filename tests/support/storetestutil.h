@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/exception.h"
+#include "regtestutil.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -19,13 +20,6 @@
 
 // Helpers shared by the tests of the Top 10 file, its accessor and its load and save.
 namespace StoreTest {
-
-// The file's first line and the blank line after it, as the store writes them.
-inline const QByteArray Header = "Windows Registry Editor Version 5.00\n\n";
-// The Top 10's key: as a registry path, and as its line in the file.
-inline const QString TgKey = QStringLiteral("\\Software\\Corvane\\TwinGlimpse");
-inline const QString TgKeyPath = QStringLiteral("HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse");
-inline const QByteArray KeyLine = "[HKEY_CURRENT_USER\\Software\\Corvane\\TwinGlimpse]\n";
 
 // What a home can hold at a file's name instead of the file.
 enum class Planted { Fifo, FullFolder, DanglingLink, LinkToFolder, LinkLoop };
@@ -67,12 +61,6 @@ inline void writeAll(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// text as regedit on Windows writes it: UTF-16LE behind a byte-order mark.
-inline QByteArray utf16Le(const QString &text)
-{
-    return QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom).encode(text);
 }
 
 // The message of the error of type E that f raises.

@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../e2e/wine.sh"
 
-dir=${1:?usage: wine-prefix.sh DIR}
+dir=$(realpath -m "${1:?usage: wine-prefix.sh DIR}")
 stamp=$dir/.twinglimpse-wine
 version=$(wine --version 2>/dev/null)
 if [[ -f $stamp && $(<"$stamp") == "$version" ]]; then

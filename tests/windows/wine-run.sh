@@ -30,4 +30,7 @@ export WINEPATH
 WINEPATH=$(wine_path_list "$dll_dirs")
 export QT_PLUGIN_PATH
 QT_PLUGIN_PATH=$(wine_path_list "$plugins")
+# What the tests print through Qt's logging goes to the debugger otherwise.
+export QT_FORCE_STDERR_LOGGING=1
+wine_pass_qt_environment
 wine "$@"
