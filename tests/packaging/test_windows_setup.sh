@@ -54,6 +54,8 @@ version=$(basename "$setup")
 version=${version#twinglimpse-}
 version=${version%-windows-x64-setup.exe}
 
+# The installed game finds its DLLs and plug-ins in its folder, as on Windows.
+unset QT_QPA_PLATFORM QT_PLUGIN_PATH WINEPATH
 tg_start_xvfb "$work" || exit 1
 if [[ -f ${TG_WINE_TEMPLATE:-}/system.reg ]]; then
     wine_copy_prefix "$TG_WINE_TEMPLATE" "$work/prefix" || exit 1
