@@ -15,15 +15,15 @@ cache=${1:-}/CMakeCache.txt
 for tool in cmake ninja makensis zip; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 2; }
 done
-IFS=';' read -r TG_WINDOWS_QT_PREFIX TG_WINDOWS_JPEG_PREFIX _ \
-    < <(sed -n 's/^CMAKE_PREFIX_PATH:[A-Z]*=//p' "$cache")
-[[ -d $TG_WINDOWS_QT_PREFIX ]] || { echo "no Qt for Windows in $cache"; exit 2; }
-export TG_WINDOWS_QT_PREFIX TG_WINDOWS_JPEG_PREFIX
+IFS=';' read -r qt jpeg _ < <(sed -n 's/^CMAKE_PREFIX_PATH:[A-Z]*=//p' "$cache")
+[[ -d $qt ]] || { echo "no Qt for Windows in $cache"; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/twinglimpse-reproducible.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 trap "exit 1" INT TERM HUP
 TG_WINDOWS_BUILD_DIR=$work/build source "$root/scripts/package-windows"
+TG_WINDOWS_QT_PREFIX=$qt
+TG_WINDOWS_JPEG_PREFIX=$jpeg
 
 # make_packages OUT: a fresh build in $work/build, its zip and setup in OUT.
 make_packages()
