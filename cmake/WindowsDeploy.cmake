@@ -29,11 +29,9 @@ foreach(language en de fr nl)
     endif()
     install(FILES ${tg_qm} DESTINATION translations)
 endforeach()
-# Without it QtCore would look for its plug-ins and catalogues above the
-# program's folder, where it expects the bin folder of a Qt installation.
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/qt.conf
-    CONTENT "[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n")
-install(FILES ${CMAKE_BINARY_DIR}/qt.conf DESTINATION .)
+# No qt.conf: QtCore beside the program takes the program's folder for Qt's
+# own, so the catalogues are found in translations/ and the plug-ins, as
+# always, in the program's folder.
 
 # Where the DLLs are looked up: Qt's bin folder and the compiler's run-time.
 get_target_property(tg_qtcore_dll Qt6::Core IMPORTED_LOCATION_RELEASE)

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Finds or makes the Qt for Windows that the cross build links against.
 # Sourced by scripts/package-windows and scripts/test; call
 #
@@ -35,7 +36,9 @@ _tg_windows_use_dir()
     elif [[ -f $dir/lib/cmake/Qt6/Qt6Config.cmake ]]; then
         TG_WINDOWS_QT_PREFIX=$dir
         TG_WINDOWS_JPEG_PREFIX=$dir
-        [[ -f $dir/include/jpeglib.h || ! -f $dir/../libjpeg/include/jpeglib.h ]] || TG_WINDOWS_JPEG_PREFIX=$dir/../libjpeg
+        if [[ ! -f $dir/include/jpeglib.h && -f $dir/../libjpeg/include/jpeglib.h ]]; then
+            TG_WINDOWS_JPEG_PREFIX=$dir/../libjpeg
+        fi
     else
         tg_windows_log "$dir holds no Qt for Windows (no lib/cmake/Qt6 in it or in its qt6/)"
         return 1

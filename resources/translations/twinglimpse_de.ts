@@ -15,6 +15,33 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
     </message>
 </context>
 <context>
+    <name>BoardAccess</name>
+    <message>
+        <source>open, foto %1</source>
+        <translation>offen, Foto %1</translation>
+    </message>
+    <message>
+        <source>dicht</source>
+        <translation>verdeckt</translation>
+    </message>
+    <message>
+        <source>Kaart rij %1, kolom %2: %3</source>
+        <translation>Karte Reihe %1, Spalte %2: %3</translation>
+    </message>
+    <message>
+        <source>paar gevonden</source>
+        <translation>Paar gefunden</translation>
+    </message>
+    <message>
+        <source>geen paar</source>
+        <translation>kein Paar</translation>
+    </message>
+    <message>
+        <source>open, %1</source>
+        <translation>offen, %1</translation>
+    </message>
+</context>
+<context>
     <name>CheckScore</name>
     <message>
         <source>Je komt op plaats %1 in de Top 10</source>
@@ -324,18 +351,6 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
         <translation>Fehler: Ungültiges Level!</translation>
     </message>
     <message>
-        <source>open, foto %1</source>
-        <translation>offen, Foto %1</translation>
-    </message>
-    <message>
-        <source>dicht</source>
-        <translation>verdeckt</translation>
-    </message>
-    <message>
-        <source>Kaart rij %1, kolom %2: %3</source>
-        <translation>Karte Reihe %1, Spalte %2: %3</translation>
-    </message>
-    <message>
         <source>Tijd</source>
         <translation>Zeit</translation>
     </message>
@@ -346,14 +361,6 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
     <message>
         <source>nog %1 seconden</source>
         <translation>noch %1 Sekunden</translation>
-    </message>
-    <message>
-        <source>paar gevonden</source>
-        <translation>Paar gefunden</translation>
-    </message>
-    <message>
-        <source>geen paar</source>
-        <translation>kein Paar</translation>
     </message>
     <message>
         <source>Oefenen</source>
@@ -370,10 +377,6 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
     <message>
         <source>Ingebouwde &amp;foto&apos;s</source>
         <translation>&amp;Eingebaute Fotos</translation>
-    </message>
-    <message>
-        <source>open, %1</source>
-        <translation>offen, %1</translation>
     </message>
 </context>
 <context>

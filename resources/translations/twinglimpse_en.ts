@@ -15,6 +15,33 @@ This software is provided as is, without warranty of any kind.</translation>
     </message>
 </context>
 <context>
+    <name>BoardAccess</name>
+    <message>
+        <source>open, foto %1</source>
+        <translation>face up, photo %1</translation>
+    </message>
+    <message>
+        <source>dicht</source>
+        <translation>face down</translation>
+    </message>
+    <message>
+        <source>Kaart rij %1, kolom %2: %3</source>
+        <translation>Card row %1, column %2: %3</translation>
+    </message>
+    <message>
+        <source>paar gevonden</source>
+        <translation>pair found</translation>
+    </message>
+    <message>
+        <source>geen paar</source>
+        <translation>no pair</translation>
+    </message>
+    <message>
+        <source>open, %1</source>
+        <translation>face up, %1</translation>
+    </message>
+</context>
+<context>
     <name>CheckScore</name>
     <message>
         <source>Je komt op plaats %1 in de Top 10</source>
@@ -324,18 +351,6 @@ This software is provided as is, without warranty of any kind.</translation>
         <translation>Error: Invalid level!</translation>
     </message>
     <message>
-        <source>open, foto %1</source>
-        <translation>face up, photo %1</translation>
-    </message>
-    <message>
-        <source>dicht</source>
-        <translation>face down</translation>
-    </message>
-    <message>
-        <source>Kaart rij %1, kolom %2: %3</source>
-        <translation>Card row %1, column %2: %3</translation>
-    </message>
-    <message>
         <source>Tijd</source>
         <translation>Time</translation>
     </message>
@@ -346,14 +361,6 @@ This software is provided as is, without warranty of any kind.</translation>
     <message>
         <source>nog %1 seconden</source>
         <translation>%1 seconds left</translation>
-    </message>
-    <message>
-        <source>paar gevonden</source>
-        <translation>pair found</translation>
-    </message>
-    <message>
-        <source>geen paar</source>
-        <translation>no pair</translation>
     </message>
     <message>
         <source>Oefenen</source>
@@ -370,10 +377,6 @@ This software is provided as is, without warranty of any kind.</translation>
     <message>
         <source>Ingebouwde &amp;foto&apos;s</source>
         <translation>&amp;Built-in photos</translation>
-    </message>
-    <message>
-        <source>open, %1</source>
-        <translation>face up, %1</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,33 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
     </message>
 </context>
 <context>
+    <name>BoardAccess</name>
+    <message>
+        <source>open, foto %1</source>
+        <translation>face visible, photo %1</translation>
+    </message>
+    <message>
+        <source>dicht</source>
+        <translation>face cachée</translation>
+    </message>
+    <message>
+        <source>Kaart rij %1, kolom %2: %3</source>
+        <translation>Carte ligne %1, colonne %2&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>paar gevonden</source>
+        <translation>paire trouvée</translation>
+    </message>
+    <message>
+        <source>geen paar</source>
+        <translation>pas une paire</translation>
+    </message>
+    <message>
+        <source>open, %1</source>
+        <translation>face visible, %1</translation>
+    </message>
+</context>
+<context>
     <name>CheckScore</name>
     <message>
         <source>Je komt op plaats %1 in de Top 10</source>
@@ -324,18 +351,6 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
         <translation>Erreur&#xa0;: niveau non valide&#xa0;!</translation>
     </message>
     <message>
-        <source>open, foto %1</source>
-        <translation>face visible, photo %1</translation>
-    </message>
-    <message>
-        <source>dicht</source>
-        <translation>face cachée</translation>
-    </message>
-    <message>
-        <source>Kaart rij %1, kolom %2: %3</source>
-        <translation>Carte ligne %1, colonne %2&#xa0;: %3</translation>
-    </message>
-    <message>
         <source>Tijd</source>
         <translation>Temps</translation>
     </message>
@@ -346,14 +361,6 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
     <message>
         <source>nog %1 seconden</source>
         <translation>encore %1 secondes</translation>
-    </message>
-    <message>
-        <source>paar gevonden</source>
-        <translation>paire trouvée</translation>
-    </message>
-    <message>
-        <source>geen paar</source>
-        <translation>pas une paire</translation>
     </message>
     <message>
         <source>Oefenen</source>
@@ -370,10 +377,6 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
     <message>
         <source>Ingebouwde &amp;foto&apos;s</source>
         <translation>Photos &amp;intégrées</translation>
-    </message>
-    <message>
-        <source>open, %1</source>
-        <translation>face visible, %1</translation>
     </message>
 </context>
 <context>

@@ -13,19 +13,21 @@
 #include <QLCDNumber>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBox>
 #include <QUrl>
+#include <QVariant>
 
 #include <utility>
 
 namespace {
 
 const char HintProperty[] = "hint";
+const char HandlersProperty[] = "tg_link_handlers";
 
 TLabelToLinkEventHandlers *g_linkHandlers = nullptr;
-UrlOpener g_urlOpener;
 
 void destroyLinkHandlers()
 {
@@ -33,6 +35,15 @@ void destroyLinkHandlers()
     TLabelToLinkEventHandlers *handlers = g_linkHandlers;
     g_linkHandlers = nullptr;
     delete handlers;
+}
+
+// The handlers LabelToLink bound to the label; the shared ones for a label
+// that has only a hint.
+TLabelToLinkEventHandlers *handlersOf(const QLabel *label)
+{
+    TLabelToLinkEventHandlers *handlers =
+        label->property(HandlersProperty).value<QPointer<TLabelToLinkEventHandlers>>().data();
+    return handlers ? handlers : LinkHandlers();
 }
 
 bool isPanelClass(const QWidget *widget)
@@ -84,7 +95,10 @@ public:
     void doAction(const QString &name) override
     {
         if (name == pressAction())
-            Platform::guarded([this] { LinkHandlers()->LabelClick(static_cast<QLabel *>(widget())); });
+            Platform::guarded([this] {
+                auto *label = static_cast<QLabel *>(widget());
+                handlersOf(label)->LabelClick(label);
+            });
         else
             QAccessibleWidget::doAction(name);
     }
@@ -114,11 +128,25 @@ ContainerKind containerKind(const QWidget *widget)
     return ContainerKind::None;
 }
 
+TLabelToLinkEventHandlers::TLabelToLinkEventHandlers(UrlOpener open, QObject *parent)
+    : QObject(parent)
+    , m_open(std::move(open))
+{
+}
+
+void TLabelToLinkEventHandlers::open(const QString &address) const
+{
+    if (m_open)
+        m_open(address);
+    else
+        OpenUrl(address);
+}
+
 void TLabelToLinkEventHandlers::LabelClick(QLabel *sender)
 {
     if (QWidget *parent = sender->parentWidget())
         ParentMouseMove(parent);
-    OpenUrl(labelHint(sender));
+    open(labelHint(sender));
 }
 
 void TLabelToLinkEventHandlers::LabelMouseMove(QLabel *sender)
@@ -180,16 +208,14 @@ TLabelToLinkEventHandlers *LinkHandlers()
 
 void OpenUrl(const QString &address)
 {
-    if (g_urlOpener) {
-        g_urlOpener(address);
-        return;
-    }
     Platform::shellOpen(address);
 }
 
-void LabelToLink(QLabel *label, const QString &address)
+void LabelToLink(QLabel *label, const QString &address, TLabelToLinkEventHandlers *handlers)
 {
     Q_ASSERT(label);
+    if (!handlers)
+        handlers = LinkHandlers();
     label->setCursor(Qt::PointingHandCursor);
     setLabelHint(label, address);
     static const bool factoryInstalled = [] {
@@ -204,13 +230,14 @@ void LabelToLink(QLabel *label, const QString &address)
     label->setMouseTracking(true);
     // Installing the same filter again replaces it, and the label has one
     // click filter, so a second call does not bind the handlers twice.
-    label->installEventFilter(LinkHandlers());
-    QObject::connect(Platform::ClickFilter::of(label), &Platform::ClickFilter::clicked, LinkHandlers(),
+    label->installEventFilter(handlers);
+    label->setProperty(HandlersProperty, QVariant::fromValue(QPointer<TLabelToLinkEventHandlers>(handlers)));
+    QObject::connect(Platform::ClickFilter::of(label), &Platform::ClickFilter::clicked, handlers,
                      &TLabelToLinkEventHandlers::linkClicked, Qt::UniqueConnection);
     QWidget *parent = label->parentWidget();
     if (containerKind(parent) != ContainerKind::None) {
         parent->setMouseTracking(true);
-        parent->installEventFilter(LinkHandlers());
+        parent->installEventFilter(handlers);
     }
 }
 
@@ -222,9 +249,4 @@ QString labelHint(const QLabel *label)
 void setLabelHint(QLabel *label, const QString &hint)
 {
     label->setProperty(HintProperty, hint);
-}
-
-void setUrlOpener(UrlOpener opener)
-{
-    g_urlOpener = std::move(opener);
 }

@@ -20,6 +20,9 @@ enum class ContainerKind {
 };
 ContainerKind containerKind(const QWidget *widget);
 
+// Hands an address on to whatever opens it.
+using UrlOpener = std::function<void(const QString &address)>;
+
 // The one object that serves every link of the program: it watches link
 // labels and their containers through an event filter, so it stands in for
 // the mouse-move handlers a label does not have in Qt; a click filter on
@@ -29,7 +32,12 @@ class TLabelToLinkEventHandlers : public QObject
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    // Its links' addresses go to open, or to the desktop's opener (OpenUrl)
+    // without one.
+    explicit TLabelToLinkEventHandlers(UrlOpener open = {}, QObject *parent = nullptr);
+
+    // Hands the address to this object's opener.
+    void open(const QString &address) const;
 
     // Resets the links of the label's container, then opens the label's address.
     void LabelClick(QLabel *sender);
@@ -42,10 +50,13 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    UrlOpener m_open;
 };
 
-// The shared handler object; created on the first call, destroyed when the
-// application object goes.
+// The shared handler object, whose links open on the desktop; created on the
+// first call, destroyed when the application object goes.
 TLabelToLinkEventHandlers *LinkHandlers();
 
 // Hands the address to the desktop's opener (browser, mail program). Does not
@@ -53,15 +64,11 @@ TLabelToLinkEventHandlers *LinkHandlers();
 void OpenUrl(const QString &address);
 
 // Makes the label a link to the address: hand cursor, the address kept as the
-// label's hint, the shared handlers bound to the label and, when the parent is
-// a form, a panel or a tab sheet, to the parent.
-void LabelToLink(QLabel *label, const QString &address);
+// label's hint, the handlers (the shared ones unless a test gives its own)
+// bound to the label and, when the parent is a form, a panel or a tab sheet,
+// to the parent. The handlers outlive the label.
+void LabelToLink(QLabel *label, const QString &address, TLabelToLinkEventHandlers *handlers = nullptr);
 
 // A label's hint: plain storage for a link's address. It is not a tooltip.
 QString labelHint(const QLabel *label);
 void setLabelHint(QLabel *label, const QString &hint);
-
-// Tests replace the desktop opener so that nothing is opened; an empty
-// function brings back the real one.
-using UrlOpener = std::function<void(const QString &address)>;
-void setUrlOpener(UrlOpener opener);

@@ -15,6 +15,7 @@
 #include "platform/core/guard.h"
 #include "platform/widgets/placement.h"
 #include "platform/system/versioninfo.h"
+#include "platform/system/workarounds.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,7 +65,7 @@ public:
             return;
         // Windows hands the activation back to the main window when the
         // dialog goes; X11 without a window manager leaves it nowhere.
-        if (!QApplication::activeWindow())
+        if (Workaround::noWindowManagerHandsOverKeyboard() && !QApplication::activeWindow())
             m_form->activateWindow();
     }
     MainFormDisabled(const MainFormDisabled &) = delete;
@@ -86,9 +87,10 @@ QWidget *widgetOfWindow(const QWindow *window)
 
 } // namespace
 
-TfrmAbout::TfrmAbout(QWidget *parent)
+TfrmAbout::TfrmAbout(QWidget *parent, TLabelToLinkEventHandlers *links)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmAbout>())
+    , m_links(links ? links : LinkHandlers())
 {
     ui->setupUi(this);
     // A fixed dialog frame whose only button is the close box, above all windows.
@@ -268,7 +270,8 @@ void TfrmAbout::focusWindowChanged(QWindow *focusWindow)
     // A disabled window cannot become active where this dialog was designed;
     // under X11 a click or a second start can still focus it. That must not
     // end the dialog, and the keyboard comes back to the window on top.
-    if (const QWidget *widget = widgetOfWindow(focusWindow); widget && !widget->isEnabled()) {
+    if (const QWidget *widget = widgetOfWindow(focusWindow);
+        Workaround::disabledWindowTakesFocus() && widget && !widget->isEnabled()) {
         QTimer::singleShot(0, this, [this] { handBackKeyboard(HandBackTries); });
         return;
     }
@@ -285,19 +288,17 @@ void TfrmAbout::handBackKeyboard(int tries)
         // Also out of a minimised state, which a window manager may impose:
         // nothing else would bring it back.
         Platform::bringForward(top);
-        // A window manager that guards against focus stealing (xfwm4)
-        // refuses a request older than the player's last click, and the
-        // request carries the time of the last event the program has read,
-        // which may still precede the click that activated the disabled
-        // window. Asked again, it carries a later one.
-        if (tries > 1)
+        // The request carries the time of the last event the program has
+        // read, which may still precede the click that activated the
+        // disabled window; asked again, it carries a later one.
+        if (tries > 1 && Workaround::xfwm4RefusesStaleActivation())
             QTimer::singleShot(HandBackRetryMs, this, [this, tries] { handBackKeyboard(tries - 1); });
     });
 }
 
 void TfrmAbout::FormCreate()
 {
-    m_easterEggsForm = new TEasterEggsForm(nullptr);
+    m_easterEggsForm = new TEasterEggsForm(nullptr, m_links);
     m_currentPanel = ui->AboutPanel;
 }
 
@@ -375,24 +376,24 @@ void TfrmAbout::FillInfo(const QString &title, int StartYear)
     ui->lblEmail->setText(AboutText::mailCaption(UrlAppName));
     AboutLayout::autoSize(ui->lblEmail);
 
-    LabelToLink(ui->lblEmail, QStringLiteral("mailto:") + ui->lblEmail->text());
-    LabelToLink(ui->lblSite, AboutSettings::SiteUrl());
-    LabelToLink(ui->lblSoftware, AboutSettings::SoftwareUrl());
+    LabelToLink(ui->lblEmail, QStringLiteral("mailto:") + ui->lblEmail->text(), m_links);
+    LabelToLink(ui->lblSite, AboutSettings::SiteUrl(), m_links);
+    LabelToLink(ui->lblSoftware, AboutSettings::SoftwareUrl(), m_links);
 
     if (m_easterEggsForm)
         m_easterEggsForm->FillInfo(AboutSettings::SiteUrl(), AboutSettings::SoftwareUrl(), UrlAppName);
 }
 
-void ShowAbout(QWidget *mainForm, int StartYear)
+void ShowAbout(QWidget *mainForm, int StartYear, TLabelToLinkEventHandlers *links)
 {
     const MainFormDisabled mainFormDisabled(mainForm);
-    const auto frmAbout = std::make_unique<TfrmAbout>();
+    const auto frmAbout = std::make_unique<TfrmAbout>(nullptr, links);
     frmAbout->FillInfo(Platform::applicationTitle(), StartYear);
 
     frmAbout->setAlphaBlendValue(TfrmAbout::Transparent);
     // On the monitor the game is on, placed before the native window exists.
     Platform::centreOnScreenOf(frmAbout.get(), mainForm);
-    if (mainForm) {
+    if (mainForm && Workaround::staysOnTopIgnored()) {
         // Kept above the game by compositors that know nothing of staying on top.
         frmAbout->winId();
         frmAbout->windowHandle()->setTransientParent(mainForm->windowHandle());

@@ -12,6 +12,7 @@
 
 class QEventLoop;
 class QWindow;
+class TLabelToLinkEventHandlers;
 
 namespace Ui {
 class TfrmAbout;
@@ -19,8 +20,9 @@ class TfrmAbout;
 
 // Shows the About dialog and returns once it has been dismissed, faded out
 // and destroyed. mainForm (may be null) is disabled meanwhile; every message
-// of the program is still handled, so a running game goes on behind it.
-void ShowAbout(QWidget *mainForm, int StartYear);
+// of the program is still handled, so a running game goes on behind it. Its
+// links open through links (the program's shared handlers by default).
+void ShowAbout(QWidget *mainForm, int StartYear, TLabelToLinkEventHandlers *links = nullptr);
 
 // The About dialog. ShowAbout is its only owner; tests build one directly.
 class TfrmAbout : public QDialog
@@ -28,7 +30,9 @@ class TfrmAbout : public QDialog
     Q_OBJECT
 
 public:
-    explicit TfrmAbout(QWidget *parent = nullptr);
+    // links serves its links and those of its hidden panels (the program's
+    // shared handlers by default); it outlives the dialog.
+    explicit TfrmAbout(QWidget *parent = nullptr, TLabelToLinkEventHandlers *links = nullptr);
     ~TfrmAbout() override;
 
     // 0 while open; 1 after OK, 2 after a close or the activation of another
@@ -84,6 +88,7 @@ private:
     void handBackKeyboard(int tries);
 
     std::unique_ptr<Ui::TfrmAbout> ui;
+    TLabelToLinkEventHandlers *m_links;
     QString UrlAppName;
     QPointer<TEasterEggsForm> m_easterEggsForm;
     QString m_easterEggsKey;

@@ -36,9 +36,10 @@ EasterEggPageNames easterEggPageNames(const QString &urlAppName)
     return names;
 }
 
-TEasterEggsForm::TEasterEggsForm(QWidget *parent)
+TEasterEggsForm::TEasterEggsForm(QWidget *parent, TLabelToLinkEventHandlers *links)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TEasterEggsForm>())
+    , m_links(links ? links : LinkHandlers())
 {
     ui->setupUi(this);
     m_components = {ui->PageControl1, ui->CorvinTabSheet, ui->CorvinPanel, ui->Image1,
@@ -119,5 +120,5 @@ QList<QWidget *> TEasterEggsForm::Components() const
 
 void TEasterEggsForm::DownloadNowLabelClick()
 {
-    OpenUrl(UpdateUrl);
+    m_links->open(UpdateUrl);
 }

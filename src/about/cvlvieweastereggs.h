@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class TLabelToLinkEventHandlers;
+
 namespace Ui {
 class TEasterEggsForm;
 }
@@ -34,7 +36,9 @@ class TEasterEggsForm : public QWidget
     Q_OBJECT
 
 public:
-    explicit TEasterEggsForm(QWidget *parent = nullptr);
+    // links opens the download address (the program's shared handlers by
+    // default); it outlives the form.
+    explicit TEasterEggsForm(QWidget *parent = nullptr, TLabelToLinkEventHandlers *links = nullptr);
     ~TEasterEggsForm() override;
 
     void FillInfo(const QString &UrlCorvane, const QString &UrlSoftware, const QString &UrlAppName);
@@ -52,5 +56,6 @@ private:
     QList<QPointer<QWidget>> m_components;
     QPointer<QPlainTextEdit> m_urlMemo;
     QPointer<QLabel> m_downloadNowLabel;
+    TLabelToLinkEventHandlers *m_links;
     QString UpdateUrl;
 };

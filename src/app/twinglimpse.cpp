@@ -8,6 +8,7 @@
 #include "platform/system/launchfeedback.h"
 #include "platform/system/shutdownsignals.h"
 #include "platform/system/singleinstance.h"
+#include "platform/system/workarounds.h"
 #include "game/twinglimpseform.h"
 #include "platform/core/version.h"
 
@@ -133,7 +134,8 @@ int main(int argc, char *argv[])
 
         form.show();
         // Without a window manager nobody else gives it the keyboard.
-        form.activateWindow();
+        if (Workaround::noWindowManagerHandsOverKeyboard())
+            form.activateWindow();
         // The first frame needs neither the icon (decoded and sent to the X
         // server) nor the socket a later start asks through (its note is
         // synced to disk).

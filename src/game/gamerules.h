@@ -10,15 +10,17 @@
 // The game's pure calculations, apart from widgets and timers.
 namespace GameRules {
 
-inline constexpr int CardCount = 12;
+// The photographs of a deal, built-in or the player's own; two cards show each.
 inline constexpr int PictureCount = 6;
+inline constexpr int CardCount = 2 * PictureCount;
 inline constexpr int Columns = 4;
 inline constexpr int Rows = 3;
+static_assert(Columns * Rows == CardCount);
 inline constexpr int CardSize = 105;
 inline constexpr int CardGap = 10;
 inline constexpr int CardPitch = CardSize + CardGap;
 inline constexpr int ShuffleSteps = 201;
-inline constexpr std::uint8_t AllPairsFound = 0x3f; // picture indices 0 to 5
+inline constexpr std::uint8_t AllPairsFound = (1u << PictureCount) - 1; // bit i: photograph i
 inline constexpr int NewGamePreview = 5000;
 inline constexpr int TimeBarFull = 100;
 
@@ -33,6 +35,9 @@ constexpr int playInterval(int level) { return 450 / level + 50; }
 constexpr int secondsLeft(int position, int level) { return (position * playInterval(level) + 999) / 1000; }
 // Preview after a completed deal, with the raised level.
 constexpr int previewInterval(int level) { return 3000 / level + 2000; }
+
+// Points after a wrong pair: five fewer, never below 0.
+constexpr int pointsAfterWrongPair(int points) { return points - 5 > 0 ? points - 5 : 0; }
 
 // Points a completed deal adds: the time left, plus 500 without a mistake or
 // 250 with one.

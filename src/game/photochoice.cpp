@@ -197,8 +197,10 @@ void PhotoChoice::handleDeal(const Photos::Deal &deal)
     // next time plays again. A folder just chosen that failed is not kept.
     if (!m_restored)
         save();
-    Platform::dialogs().information(deal.error + QStringLiteral("\n\n") + tr("Het spel gebruikt de ingebouwde foto's."));
-    Q_EMIT usingBuiltIn();
+    const QString text = deal.error + QStringLiteral("\n\n") + tr("Het spel gebruikt de ingebouwde foto's.");
+    // A quit from outside may end the message: then no game follows it.
+    if (Platform::showBox([&] { Platform::dialogs().information(text); }))
+        Q_EMIT usingBuiltIn();
 }
 
 QStringList PhotoChoice::droppedPaths(const QMimeData *data)

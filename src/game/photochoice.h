@@ -44,7 +44,8 @@ public:
     void chooseFolder();
     void chooseBuiltIn();
 
-    // Starts preparing six photos; ends in dealReady or, after one message, in usingBuiltIn.
+    // Starts preparing six photos; ends in dealReady or, after one message, in
+    // usingBuiltIn (unless the program began to end while the message was open).
     void prepareDeal();
 
     // Folders and picture files in a drag, as local paths.

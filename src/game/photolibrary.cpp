@@ -236,8 +236,8 @@ Pick pickDeal(int fileCount, const QSet<int> &knownUnusable, const QSet<QByteArr
     QSet<QByteArray> taken;
     QList<std::pair<int, QByteArray>> spares; // the previous deal's photos, usable
     qsizetype next = 0;
-    while (pick.chosen.size() < DealSize && next < order.size() && !isCancelled(cancelled)) {
-        const QList<int> batch = order.mid(next, DealSize - pick.chosen.size());
+    while (pick.chosen.size() < GameRules::PictureCount && next < order.size() && !isCancelled(cancelled)) {
+        const QList<int> batch = order.mid(next, GameRules::PictureCount - pick.chosen.size());
         next += batch.size();
         const QList<Attempt> attempts = tryFiles(batch);
         Q_ASSERT(attempts.size() == batch.size());
@@ -250,7 +250,7 @@ Pick pickDeal(int fileCount, const QSet<int> &knownUnusable, const QSet<QByteArr
             } else if (previousKeys.contains(attempt.contentKey)) {
                 taken.insert(attempt.contentKey);
                 spares.append({batch.at(i), attempt.contentKey});
-            } else if (pick.chosen.size() < DealSize) {
+            } else if (pick.chosen.size() < GameRules::PictureCount) {
                 taken.insert(attempt.contentKey);
                 pick.chosen.append(batch.at(i));
                 pick.keys.append(attempt.contentKey);
@@ -259,7 +259,7 @@ Pick pickDeal(int fileCount, const QSet<int> &knownUnusable, const QSet<QByteArr
     }
     // Too few others: the previous deal's photos fill the deal up.
     for (const auto &[file, key] : std::as_const(spares)) {
-        if (pick.chosen.size() == DealSize)
+        if (pick.chosen.size() == GameRules::PictureCount)
             break;
         pick.chosen.append(file);
         pick.keys.append(key);
@@ -358,7 +358,7 @@ void PhotoLibrary::requestDeal()
             promise.addResult(result);
             return;
         }
-        promise.setProgressRange(0, DealSize);
+        promise.setProgressRange(0, GameRules::PictureCount);
         std::atomic_int usable{0};
         QMutex mutex;
         QHash<int, QImage> cards;
@@ -376,7 +376,7 @@ void PhotoLibrary::requestDeal()
                 if (attempt.usable) {
                     const QMutexLocker lock(&mutex);
                     cards.insert(index, card.card);
-                    promise.setProgressValue(std::min(++usable, DealSize));
+                    promise.setProgressValue(std::min(++usable, GameRules::PictureCount));
                 }
                 return attempt;
             };
@@ -404,10 +404,10 @@ void PhotoLibrary::requestDeal()
         result->pick = pickDeal(int(listing->files.size()), unusable, previous, seed, tryFiles, cancelled.get());
         if (cancelled->load())
             return;
-        if (result->pick.chosen.size() < DealSize) {
+        if (result->pick.chosen.size() < GameRules::PictureCount) {
             result->deal.error =
                 QCoreApplication::translate("Photos", "%1 heeft te weinig bruikbare foto's: %2, en er zijn er %3 nodig.")
-                    .arg(displayName(source), QString::number(result->pick.chosen.size()), QString::number(DealSize));
+                    .arg(displayName(source), QString::number(result->pick.chosen.size()), QString::number(GameRules::PictureCount));
         } else {
             for (int index : std::as_const(result->pick.chosen)) {
                 result->deal.cards.append(cards.value(index));

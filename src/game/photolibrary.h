@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "game/gamerules.h"
+
 #include <QByteArray>
 #include <QFuture>
 #include <QFutureWatcher>
@@ -24,7 +26,6 @@ namespace Photos {
 
 inline constexpr int CardSide = 315;    // like the built-in pictures
 inline constexpr int SmallestSide = 32; // anything smaller is no photo
-inline constexpr int DealSize = 6;
 
 struct PhotoFile
 {

@@ -5,7 +5,8 @@
 
 #include "platform/system/accessibility.h"
 #include "platform/widgets/application.h"
-#include "game/boardfocus.h"
+#include "game/board.h"
+#include "game/boardaccess.h"
 #include "platform/core/conversions.h"
 #include "about/cvlviewabout.h"
 #include "platform/widgets/dialogs.h"
@@ -19,10 +20,10 @@
 #include "platform/widgets/imagecontrol.h"
 #include "platform/widgets/placement.h"
 #include "highscore/scoreentry.h"
+#include "highscore/toptenmodel.h"
 #include "platform/core/timer.h"
 #include "platform/core/version.h"
 
-#include <QAccessible>
 #include <QMenuBar>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -48,9 +49,10 @@ enum StatusPanel { MistakesPanel = 1, PointsPanel = 3, LevelPanel = 5 };
 
 } // namespace
 
-TTwinGlimpseForm::TTwinGlimpseForm(QWidget *parent)
+TTwinGlimpseForm::TTwinGlimpseForm(SeedSource seeds, QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TTwinGlimpseForm>())
+    , m_seeds(seeds ? std::move(seeds) : [] { return QRandomGenerator::global()->generate64(); })
 {
     ui->setupUi(this);
     // The layout's board size, before the window fixes the panel's height.
@@ -109,7 +111,7 @@ void TTwinGlimpseForm::createStatusPanels()
         bar->setPanelLabel(value, value - 1);
     ui->TimeProgressBar->setAccessibleName(tr("Tijd"));
     Platform::setAccessibleValueText(ui->TimeProgressBar, [this](int position) {
-        return secondsText(GameRules::secondsLeft(position, std::max(Level, 1)));
+        return secondsText(GameRules::secondsLeft(position, std::max(m_state.Level, 1)));
     });
 }
 
@@ -165,8 +167,9 @@ void TTwinGlimpseForm::HandleFormCreate()
     // A table that fails to load is reported; the board and the idle state
     // are still built so that the game stays playable.
     Platform::guarded([this] {
-        HighScoreForm = new THighScoreForm(this);
-        m_store.load(*HighScoreForm);
+        m_topTen = new TopTenModel(this);
+        HighScoreForm = new THighScoreForm(m_topTen, this);
+        m_store.load(*m_topTen);
     });
     Platform::guarded([this] { buildBoard(); });
     setIdleState();
@@ -175,8 +178,8 @@ void TTwinGlimpseForm::HandleFormCreate()
 void TTwinGlimpseForm::FormDestroy()
 {
     Platform::guarded([this] {
-        if (HighScoreForm)
-            m_store.save(*HighScoreForm);
+        if (m_topTen)
+            m_store.save(*m_topTen);
     });
     if (HighScoreForm) {
         HighScoreForm->deleteLater();
@@ -190,84 +193,68 @@ void TTwinGlimpseForm::FormDestroy()
 void TTwinGlimpseForm::buildBoard()
 {
     FPlaatjeslijst = {ui->Image1, ui->Image2, ui->Image3, ui->Image4, ui->Image5, ui->Image6};
+    m_board = new Board(this);
     for (int i = 0; i < GameRules::CardCount; ++i) {
         auto *card = new ImageControl(ui->MainPanel);
         card->setObjectName(QStringLiteral("Card%1").arg(i));
         FKaartenlijst.append(card);
-        connect(card, &ImageControl::clicked, this, [this](ImageControl *sender) {
-            Platform::guarded([this, sender] {
-                HideBoardFocus();
-                HandleCardClick(sender);
-            });
-        });
-        card->setTag(i / 2);
-        card->assignPicture(*FPlaatjeslijst.at(i / 2));
+        card->setTag(Board::pictureOf(i));
+        card->resize(GameRules::CardSize, GameRules::CardSize);
+        card->setStretch(true);
     }
-    for (int c = 0; c < GameRules::Columns; ++c) {
-        for (int r = 0; r < GameRules::Rows; ++r) {
-            ImageControl *card = FKaartenlijst.at(c * GameRules::Rows + r);
-            card->setGeometry(GameRules::placeLeft(c), GameRules::placeTop(r), GameRules::CardSize, GameRules::CardSize);
-            card->setStretch(true);
-        }
-    }
+    connect(m_board, &Board::placeChanged, this, &TTwinGlimpseForm::drawPlace);
     // The bottom row reaches a few pixels into the time bar, which stays on top.
+    for (int place = 0; place < GameRules::CardCount; ++place)
+        drawPlace(place);
     for (ImageControl *card : std::as_const(FKaartenlijst)) {
         card->lower();
         card->show();
-        updateCardName(card);
     }
+    m_access = new BoardAccess(*m_board, FKaartenlijst, ui->MainPanel, this);
+    // Clicks and keys alike.
+    connect(m_access, &BoardAccess::turnRequested, this, &TTwinGlimpseForm::HandleCardClick);
+    connect(m_access, &BoardAccess::statusRequested, this, &TTwinGlimpseForm::announceStatus);
     // The focus frame lies over the cards and under the bars too.
-    FocusFrame = new BoardFocusFrame(ui->MainPanel);
-    FocusFrame->stackUnder(ui->TimeProgressBar);
-    FocusFrame->hide();
+    m_access->frame()->stackUnder(ui->TimeProgressBar);
+}
+
+void TTwinGlimpseForm::drawPlace(int place)
+{
+    const int card = m_board->cardAt(place);
+    ImageControl *control = FKaartenlijst.at(card);
+    control->move(BoardFocus::placeTopLeft(place));
+    control->assignPicture(m_board->isFaceUp(card) ? *FPlaatjeslijst.at(Board::pictureOf(card)) : *ui->BacksideImage);
+}
+
+QPixmap TTwinGlimpseForm::face(int photograph) const
+{
+    return FPlaatjeslijst.value(photograph) ? FPlaatjeslijst.at(photograph)->picture() : QPixmap();
+}
+
+QPixmap TTwinGlimpseForm::back() const
+{
+    return ui->BacksideImage->picture();
 }
 
 void TTwinGlimpseForm::setIdleState()
 {
-    GameOver = true;
-    Ingame = false;
-    LastCard = -1;
-    Fouten = 0;
-    Punten = 100;
+    setGameOver(true);
+    m_state.Ingame = false;
+    m_state.Fouten = 0;
+    m_state.Punten = 100;
 }
 
-void TTwinGlimpseForm::ShowBackside(ImageControl *card)
+void TTwinGlimpseForm::setGameOver(bool over)
 {
-    card->assignPicture(*ui->BacksideImage);
-    updateCardName(card);
-}
-
-void TTwinGlimpseForm::ShowPicture(ImageControl *card)
-{
-    card->assignPicture(*FPlaatjeslijst.at(card->tag()));
-    updateCardName(card);
-}
-
-void TTwinGlimpseForm::ShowAllPictures()
-{
-    for (ImageControl *card : std::as_const(FKaartenlijst))
-        ShowPicture(card);
-}
-
-void TTwinGlimpseForm::ShowAllBacksides()
-{
-    for (ImageControl *card : std::as_const(FKaartenlijst))
-        ShowBackside(card);
+    m_state.GameOver = over;
+    if (m_access)
+        m_access->setPlaying(!over);
 }
 
 void TTwinGlimpseForm::ShuffleCards()
 {
     // A fresh seed for every deal.
-    const auto draws = GameRules::shuffleDraws(QRandomGenerator::global()->generate64());
-    for (const auto &[a, b] : draws) {
-        ImageControl *cardA = FKaartenlijst.at(a);
-        ImageControl *cardB = FKaartenlijst.at(b);
-        const QPoint placeA = cardA->pos();
-        cardA->move(cardB->pos());
-        cardB->move(placeA);
-    }
-    for (ImageControl *card : std::as_const(FKaartenlijst))
-        updateCardName(card);
+    m_board->ShuffleCards(m_seeds());
 }
 
 void TTwinGlimpseForm::HandleNewGame(QObject *Sender)
@@ -276,7 +263,7 @@ void TTwinGlimpseForm::HandleNewGame(QObject *Sender)
     bar->setPanelText(MistakesPanel, QString());
     bar->setPanelText(PointsPanel, QString());
     bar->setPanelText(LevelPanel, QString());
-    Oefenen = Sender == ui->Level00MenuItem;
+    m_state.Oefenen = Sender == ui->Level00MenuItem;
 
     int startLevel = 0; // none: practice and Beginner start at level 1
     if (Sender == ui->Level05MenuItem)
@@ -289,22 +276,23 @@ void TTwinGlimpseForm::HandleNewGame(QObject *Sender)
     CardTimer->setEnabled(false);
     GameTimer->setEnabled(false);
     GameTimer->setInterval(GameRules::NewGamePreview);
-    ShowAllPictures();
-    Punten = 100;
-    Level = 1;
-    Procentmore = 0;
+    m_board->ShowAllPictures();
+    m_state.Punten = 100;
+    m_state.Level = 1;
+    m_state.Procentmore = 0;
     if (startLevel != 0) {
-        Level = startLevel;
-        Procentmore = std::uint16_t(startLevel);
+        m_state.Level = startLevel;
+        m_state.Procentmore = std::uint16_t(startLevel);
     }
-    ui->TimeProgressBar->setVisible(!Oefenen);
-    ui->StatusBar->setVisible(!Oefenen);
+    const bool practice = m_state.Oefenen;
+    ui->TimeProgressBar->setVisible(!practice);
+    ui->StatusBar->setVisible(!practice);
     // Practice gives up the rows of the time bar and the status bar.
     const int barsHeight = ui->TimeProgressBar->height() + ui->StatusBar->height();
-    setClientHeight(ClientSize.height() - (Oefenen ? barsHeight : 0));
+    setClientHeight(ClientSize.height() - (practice ? barsHeight : 0));
     StartDeal();
     // After the shuffle, so that the card under the frame is the one read out.
-    ResetBoardFocus();
+    m_access->ResetBoardFocus();
 }
 
 void TTwinGlimpseForm::StartDeal()
@@ -316,7 +304,7 @@ void TTwinGlimpseForm::StartDeal()
     // Own photos were given up during the last deal: the built-in faces return now.
     if (!m_faceNames.isEmpty()) {
         setFaces(nullptr);
-        ShowAllPictures();
+        m_board->ShowAllPictures();
     }
     ShuffleCards();
     resetDealState();
@@ -326,88 +314,84 @@ void TTwinGlimpseForm::StartDeal()
 void TTwinGlimpseForm::HandleGameTimer(QObject *)
 {
     QProgressBar *bar = ui->TimeProgressBar;
-    if (!Ingame) {
-        ShowAllBacksides();
-        Ingame = true;
-        GameTimer->setInterval(GameRules::playInterval(Level));
-        CardTimer->setInterval(GameRules::playInterval(Level));
+    if (!m_state.Ingame) {
+        m_board->ShowAllBacksides();
+        m_state.Ingame = true;
+        GameTimer->setInterval(GameRules::playInterval(m_state.Level));
+        CardTimer->setInterval(GameRules::playInterval(m_state.Level));
     } else {
-        if (!Oefenen)
+        if (!m_state.Oefenen)
             bar->setValue(std::max(bar->value() - 1, bar->minimum()));
         if (bar->value() == bar->minimum()) {
-            Ingame = false;
-            GameTimer->setEnabled(false);
-            CardTimer->setEnabled(false);
-            GameOver = true;
-            HideBoardFocus();
-            if (!Message(GameRules::gameOverMessage()))
-                return;
-            if (Procentmore != 0) {
-                const std::int64_t bonus = GameRules::startLevelBonus(Punten, Procentmore);
-                if (!Message(GameRules::bonusMessage(Procentmore, Punten, bonus)))
-                    return;
-                Punten = std::int32_t(std::min<std::int64_t>(Punten + bonus, std::numeric_limits<std::int32_t>::max()));
-            }
+            endGame();
+            return;
         }
     }
     ChangeEventExecute();
 }
 
-void TTwinGlimpseForm::HandleCardClick(QObject *Sender)
+void TTwinGlimpseForm::endGame()
 {
-    auto *card = qobject_cast<ImageControl *>(Sender);
-    Q_ASSERT(card);
-    const int tag = card->tag();
-    const bool found = tag >= 0 && tag < GameRules::PictureCount && (ImagesHadd & (1u << tag)) != 0;
-    const bool accepted = Ingame && !CardTimer->enabled() && !(LastCard != -1 && card == LIMCard) && !found;
+    m_state.Ingame = false;
+    GameTimer->setEnabled(false);
+    CardTimer->setEnabled(false);
+    setGameOver(true);
+    m_access->HideBoardFocus();
+    Message(GameRules::gameOverMessage(), [this] {
+        if (m_state.Procentmore == 0) {
+            ChangeEventExecute();
+            return;
+        }
+        const std::int64_t bonus = GameRules::startLevelBonus(m_state.Punten, m_state.Procentmore);
+        Message(GameRules::bonusMessage(m_state.Procentmore, m_state.Punten, bonus), [this, bonus] {
+            m_state.Punten = std::int32_t(std::min<std::int64_t>(m_state.Punten + bonus, std::numeric_limits<std::int32_t>::max()));
+            ChangeEventExecute();
+        });
+    });
+}
 
-    if (accepted) {
-        ShowPicture(card);
-        if (LastCard == -1) {
-            LastCard = tag;
-            LIMCard = card;
-        } else {
-            SLImcard = card;
-            if (tag != LastCard) {
-                CardTimer->setEnabled(true);
-                if (!Oefenen) {
-                    ++Fouten;
-                    Punten = Punten - 5 > 0 ? Punten - 5 : 0;
-                }
-            } else {
-                ImagesHadd |= std::uint8_t(1u << tag);
-                if (!Oefenen)
-                    Punten += 10;
+void TTwinGlimpseForm::HandleCardClick(int card)
+{
+    if (m_state.Ingame && !CardTimer->enabled()) {
+        switch (m_board->turnCard(card)) {
+        case Board::Turn::Ignored:
+        case Board::Turn::FirstCard: break;
+        case Board::Turn::WrongPair:
+            CardTimer->setEnabled(true);
+            if (!m_state.Oefenen) {
+                ++m_state.Fouten;
+                m_state.Punten = GameRules::pointsAfterWrongPair(m_state.Punten);
             }
             ChangeEventExecute();
-            LastCard = -1;
+            break;
+        case Board::Turn::RightPair:
+            if (!m_state.Oefenen)
+                m_state.Punten += 10;
+            ChangeEventExecute();
+            break;
         }
     }
 
-    if (ImagesHadd == GameRules::AllPairsFound) {
+    if (m_board->allPairsFound()) {
         GameTimer->setEnabled(false);
         CardTimer->setEnabled(false);
-        if (Oefenen)
+        if (m_state.Oefenen)
             return;
-        Punten += GameRules::dealBonus(ui->TimeProgressBar->value(), Fouten);
-        ++Level;
-        GameTimer->setInterval(GameRules::previewInterval(Level));
-        if (!Message(GameRules::levelMessage(Level)))
-            return;
-        StartDeal();
-        ChangeEventExecute();
+        m_state.Punten += GameRules::dealBonus(ui->TimeProgressBar->value(), m_state.Fouten);
+        ++m_state.Level;
+        GameTimer->setInterval(GameRules::previewInterval(m_state.Level));
+        Message(GameRules::levelMessage(m_state.Level), [this] {
+            StartDeal();
+            ChangeEventExecute();
+        });
     }
 }
 
 void TTwinGlimpseForm::HandleCardTimer(QObject *)
 {
     CardTimer->setEnabled(false);
-    if (!SLImcard)
+    if (!m_board->turnBackWrongPair())
         return;
-    ShowBackside(SLImcard);
-    ShowBackside(LIMCard);
-    SLImcard = nullptr;
-    LIMCard = nullptr;
     QProgressBar *bar = ui->TimeProgressBar;
     bar->setValue(std::max(bar->value() - 2, bar->minimum()));
 }
@@ -415,20 +399,17 @@ void TTwinGlimpseForm::HandleCardTimer(QObject *)
 void TTwinGlimpseForm::ChangeEventExecute()
 {
     StatusBar *bar = ui->StatusBar;
-    bar->setPanelText(MistakesPanel, IntToStr(Fouten));
-    bar->setPanelText(PointsPanel, IntToStr(Punten));
-    bar->setPanelText(LevelPanel, IntToStr(Level));
-    if (GameOver && !Ingame) {
-        if (!Platform::showBox([this] { CheckScoreExecute(this); }))
-            return;
-        HandleViewHighscore(nullptr);
-    }
+    bar->setPanelText(MistakesPanel, IntToStr(m_state.Fouten));
+    bar->setPanelText(PointsPanel, IntToStr(m_state.Punten));
+    bar->setPanelText(LevelPanel, IntToStr(m_state.Level));
+    if (m_state.GameOver && !m_state.Ingame)
+        showBox([this] { CheckScoreExecute(this); }, [this] { HandleViewHighscore(nullptr); });
 }
 
 void TTwinGlimpseForm::CheckScoreExecute(QObject *)
 {
-    if (HighScoreForm)
-        CheckScore(*HighScoreForm, panelText(PointsPanel), panelText(LevelPanel));
+    if (m_topTen)
+        CheckScore(*m_topTen, panelText(PointsPanel), panelText(LevelPanel));
 }
 
 void TTwinGlimpseForm::HandleViewHighscore(QObject *)
@@ -436,184 +417,44 @@ void TTwinGlimpseForm::HandleViewHighscore(QObject *)
     // Already open (a game ended under it): it shows the new row by itself.
     if (!HighScoreForm || HighScoreForm->isVisible())
         return;
-    // Nothing follows the Top 10 window, whether or not the program goes on.
-    static_cast<void>(Platform::showBox([this] { Platform::dialogs().execModal(HighScoreForm); }));
+    showBox([this] { Platform::dialogs().execModal(HighScoreForm); });
 }
 
-bool TTwinGlimpseForm::Message(const QString &text)
+void TTwinGlimpseForm::showBox(const std::function<void()> &show, const std::function<void()> &then)
 {
-    return Platform::showBox([&] { Platform::dialogs().information(text); });
+    if (Platform::showBox(show) && then)
+        then();
+}
+
+void TTwinGlimpseForm::Message(const QString &text, const std::function<void()> &then)
+{
+    showBox([&] { Platform::dialogs().information(text); }, then);
 }
 
 void TTwinGlimpseForm::keyPressEvent(QKeyEvent *event)
 {
-    // T tells a player who cannot see the bars how the game stands.
-    if (event->key() == Qt::Key_T && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) && Level != 0
-        && !event->isAutoRepeat()) {
-        Platform::guarded([this] { announceStatus(); });
-        return;
-    }
-    const BoardFocus::Key key = BoardFocus::keyFor(event->key(), event->modifiers());
-    // Between games the keys are not the board's.
-    if (key == BoardFocus::Key::None || GameOver || !FocusFrame) {
+    if (!m_access || !m_access->keyPressed(event))
         QMainWindow::keyPressEvent(event);
-        return;
-    }
-    Platform::guarded([&] { HandleBoardKey(event->key(), event->isAutoRepeat()); });
-}
-
-void TTwinGlimpseForm::HandleBoardKey(int key, bool autoRepeat)
-{
-    const BoardFocus::Key boardKey = BoardFocus::keyFor(key, Qt::NoModifier);
-    // After the mouse has turned a card, the first key only shows where the
-    // keyboard would go on.
-    if (FocusFrame->isHidden()) {
-        FocusFrame->show();
-    } else if (boardKey == BoardFocus::Key::Turn) {
-        // A held key is not a series of clicks.
-        if (autoRepeat)
-            return;
-        if (ImageControl *card = cardAtPlace(FocusFrame->place()))
-            turnByKey(card);
-        return;
-    } else {
-        FocusFrame->setPlace(BoardFocus::moved(FocusFrame->place(), boardKey));
-    }
-    announceBoardFocus();
-}
-
-void TTwinGlimpseForm::turnByKey(ImageControl *card)
-{
-    const bool secondCard = LastCard != -1;
-    const bool faceUp = isFaceUp(card);
-    const std::uint8_t pairs = ImagesHadd;
-    const std::int32_t level = Level;
-    HandleCardClick(card);
-    if (Platform::programEnding())
-        return;
-    if (Level != level) {
-        // A new deal was laid while the level message was open.
-        announceBoardFocusLater();
-        return;
-    }
-    QString outcome;
-    if (secondCard && !faceUp && isFaceUp(card))
-        outcome = ImagesHadd != pairs ? tr("paar gevonden") : tr("geen paar");
-    announceBoardFocus(outcome);
-}
-
-bool TTwinGlimpseForm::isFaceUp(const ImageControl *card) const
-{
-    return card->picture().cacheKey() != ui->BacksideImage->picture().cacheKey();
-}
-
-void TTwinGlimpseForm::ResetBoardFocus()
-{
-    if (!FocusFrame)
-        return;
-    FocusFrame->setPlace(BoardFocus::StartPlace);
-    FocusFrame->show();
-    announceBoardFocusLater();
-}
-
-void TTwinGlimpseForm::announceBoardFocusLater()
-{
-    // Spoken once the window has the keyboard back (a menu or a box closed),
-    // or the screen reader would follow the window's own focus instead.
-    if (m_announcePending)
-        return;
-    m_announcePending = true;
-    QTimer::singleShot(0, this, [this] { announcePendingFocus(); });
-}
-
-void TTwinGlimpseForm::announcePendingFocus()
-{
-    if (!m_announcePending || Platform::programEnding())
-        return;
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
-        return; // changeEvent() tries again when the window is active
-    if (!isActiveWindow()) {
-        // Without a window manager nobody hands the keyboard back to the
-        // window when a box closes.
-        activateWindow();
-        return;
-    }
-    m_announcePending = false;
-    if (FocusFrame && !FocusFrame->isHidden() && !GameOver)
-        announceBoardFocus();
 }
 
 void TTwinGlimpseForm::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
-        return;
-    // Back from a box or another window during a game: the screen reader
-    // is told where the frame is.
-    if (FocusFrame && !FocusFrame->isHidden() && !GameOver)
-        m_announcePending = true;
-    if (m_announcePending)
-        QTimer::singleShot(0, this, [this] { announcePendingFocus(); });
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_access)
+        m_access->windowActivated();
 }
 
 void TTwinGlimpseForm::announceStatus()
 {
     QString text;
-    if (Oefenen) {
+    if (m_state.Oefenen) {
         text = tr("Oefenen");
     } else {
-        QString seconds = secondsText(GameRules::secondsLeft(ui->TimeProgressBar->value(), Level));
+        QString seconds = secondsText(GameRules::secondsLeft(ui->TimeProgressBar->value(), m_state.Level));
         seconds[0] = seconds.at(0).toUpper();
-        text = tr("%1, %2 punten, niveau %3")
-                   .arg(seconds)
-                   .arg(Punten)
-                   .arg(Level);
+        text = tr("%1, %2 punten, niveau %3").arg(seconds).arg(m_state.Punten).arg(m_state.Level);
     }
     Platform::announce(this, text);
-}
-
-void TTwinGlimpseForm::HideBoardFocus()
-{
-    if (FocusFrame)
-        FocusFrame->hide();
-}
-
-void TTwinGlimpseForm::announceBoardFocus(const QString &outcome)
-{
-    ImageControl *card = cardAtPlace(FocusFrame->place());
-    if (!card)
-        return;
-    // The outcome of a pair is read after the card's face, then forgotten.
-    if (m_describedCard && m_describedCard != card)
-        m_describedCard->setAccessibleDescription(QString());
-    m_describedCard = outcome.isEmpty() ? nullptr : card;
-    card->setAccessibleDescription(outcome);
-    Platform::announceFocus(card);
-}
-
-ImageControl *TTwinGlimpseForm::cardAtPlace(int place) const
-{
-    const QPoint topLeft = BoardFocus::placeTopLeft(place);
-    for (ImageControl *card : FKaartenlijst) {
-        if (card->pos() == topLeft)
-            return card;
-    }
-    return nullptr;
-}
-
-void TTwinGlimpseForm::updateCardName(ImageControl *card)
-{
-    const int place = BoardFocus::placeAt(card->pos());
-    const bool faceUp = isFaceUp(card);
-    // A face is named by its photograph's number, or an own photo by its
-    // file name, so that a player who cannot see it can still find the pairs.
-    const QString face = !faceUp                ? tr("dicht")
-                         : m_faceNames.isEmpty() ? tr("open, foto %1").arg(card->tag() + 1)
-                                                 : tr("open, %1").arg(m_faceNames.value(card->tag()));
-    card->setAccessibleName(tr("Kaart rij %1, kolom %2: %3")
-                                .arg(BoardFocus::placeRow(place) + 1)
-                                .arg(BoardFocus::placeColumn(place) + 1)
-                                .arg(face));
 }
 
 void TTwinGlimpseForm::keepPicturesOffScreen()
@@ -680,17 +521,17 @@ void TTwinGlimpseForm::setFaces(const Photos::Deal *deal)
         FPlaatjeslijst.at(i)->setPicture(deal ? QPixmap::fromImage(deal->cards.value(i)) : m_builtInFaces.value(i));
     }
     m_faceNames = deal ? deal->names : QStringList();
+    m_access->setFaceNames(m_faceNames);
 }
 
 // What every deal starts from, with built-in or own photos.
 void TTwinGlimpseForm::resetDealState()
 {
-    Ingame = false;
-    LastCard = -1;
-    Fouten = 0;
+    m_state.Ingame = false;
+    m_state.Fouten = 0;
     ui->TimeProgressBar->setValue(GameRules::TimeBarFull);
-    GameOver = false;
-    ImagesHadd = 0;
+    setGameOver(false);
+    m_board->resetDeal();
 }
 
 void TTwinGlimpseForm::StartPhotoDeal()
@@ -707,23 +548,22 @@ void TTwinGlimpseForm::HandlePhotosReady(const Photos::Deal &deal)
     if (m_dealWaiting) {
         m_dealWaiting = false;
         setFaces(&deal);
-        ShowAllPictures();
+        m_board->ShowAllPictures();
         ShuffleCards();
         GameTimer->setEnabled(true);
     } else if (!dealRunning()) {
         // A board at rest shows the photos just chosen.
         setFaces(&deal);
-        ShowAllPictures();
+        m_board->ShowAllPictures();
     }
 }
 
 void TTwinGlimpseForm::HandleBuiltInPhotos()
 {
-    // A quit from outside ended the message about the photos.
-    if (Platform::programEnding() || dealRunning())
+    if (dealRunning())
         return;
     setFaces(nullptr);
-    ShowAllPictures();
+    m_board->ShowAllPictures();
     if (m_dealWaiting) {
         m_dealWaiting = false;
         StartDeal();

@@ -10,12 +10,15 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
-class BoardFocusFrame;
+class Board;
+class BoardAccess;
 class PhotoChoice;
 class QAction;
 class THighScoreForm;
+class TopTenModel;
 
 namespace Photos {
 struct Deal;
@@ -30,14 +33,42 @@ namespace Ui {
 class TTwinGlimpseForm;
 }
 
-// The main window: menu, board, time bar, status bar and the rules of play.
+// The main window: menu, timers, time bar and status bar, and the rules of
+// play that tie them to the board (game/board.h), which it draws.
 class TTwinGlimpseForm : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TTwinGlimpseForm(QWidget *parent = nullptr);
+    // A fresh seed for every shuffle.
+    using SeedSource = std::function<std::uint64_t()>;
+
+    // The state of a game apart from the board, as it stands.
+    struct GameState
+    {
+        bool Ingame = false;
+        bool GameOver = true;
+        bool Oefenen = false;
+        std::int32_t Level = 0;
+        std::uint16_t Procentmore = 0;
+        std::int32_t Punten = 100;
+        std::int32_t Fouten = 0;
+    };
+
+    // seeds: where the shuffles' seeds come from; the system's generator when empty.
+    explicit TTwinGlimpseForm(SeedSource seeds = {}, QWidget *parent = nullptr);
     ~TTwinGlimpseForm() override;
+
+    const Board &board() const { return *m_board; }
+    const GameState &state() const { return m_state; }
+    const TopTenModel &topTen() const { return *m_topTen; }
+    // The picture a card of photograph shows face up, and the back.
+    QPixmap face(int photograph) const;
+    QPixmap back() const;
+    // The own photos' names while the faces are theirs; empty for the built-in ones.
+    QStringList faceNames() const { return m_faceNames; }
+    // A deal has been started and waits for its photos.
+    bool dealWaiting() const { return m_dealWaiting; }
 
     // Status panels: labels at 0, 2 and 4, mistakes, points and level at 1, 3 and 5.
     QString panelText(int index) const;
@@ -49,6 +80,8 @@ public:
     void HandleInfo(QObject *Sender);
     void HandleCardTimer(QObject *Sender);
     void HandleGameTimer(QObject *Sender);
+    // A click on card, or a turn asked for with the keys.
+    void HandleCardClick(int card);
 
     void ChangeEventExecute();
     void CheckScoreExecute(QObject *Sender);
@@ -64,9 +97,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    friend class tst_TwinGlimpseForm;
-    friend class tst_OwnPhotos;
-
     void HandleFormCreate();
     void FormDestroy();
     void createTimers();
@@ -76,32 +106,20 @@ private:
     void setIdleState();
     void setClientHeight(int height);
     void dockBottomBars();
+    void setGameOver(bool over);
 
-    void ShowBackside(Platform::ImageControl *card);
-    void ShowPicture(Platform::ImageControl *card);
-    void ShowAllPictures();
-    void ShowAllBacksides();
+    void drawPlace(int place);
     void ShuffleCards();
     void StartDeal();
-    void HandleCardClick(QObject *Sender);
-    // Shows one of the game's messages; false when the program is ending.
-    bool Message(const QString &text);
-
-    // Keyboard play and what assistive technology reads of the board.
-    void HandleBoardKey(int key, bool autoRepeat);
-    void turnByKey(Platform::ImageControl *card);
-    void ResetBoardFocus();
-    void HideBoardFocus();
-    // outcome: what the turn of this card did, read after its face.
-    void announceBoardFocus(const QString &outcome = QString());
-    void announceBoardFocusLater();
-    void announcePendingFocus();
+    // Every box of the game opens through here. then is what the box leads
+    // to; it runs only if the program goes on, as a quit from outside can end
+    // it while the box is open.
+    void showBox(const std::function<void()> &show, const std::function<void()> &then = {});
+    void Message(const QString &text, const std::function<void()> &then = {});
+    void endGame();
     void announceStatus();
-    bool isFaceUp(const Platform::ImageControl *card) const;
-    void keepPicturesOffScreen();
     static QString secondsText(int seconds);
-    Platform::ImageControl *cardAtPlace(int place) const;
-    void updateCardName(Platform::ImageControl *card);
+    void keepPicturesOffScreen();
 
     // The player's own photos: a deal waits for them, then lays them out.
     void createPhotoChoice();
@@ -114,34 +132,24 @@ private:
     void HandlePhotoChoice();
 
     std::unique_ptr<Ui::TTwinGlimpseForm> ui;
+    SeedSource m_seeds;
     // The board's size as the layout gives it.
     QSize ClientSize;
     Platform::Timer *CardTimer = nullptr;
     Platform::Timer *GameTimer = nullptr;
 
+    TopTenModel *m_topTen = nullptr;
     THighScoreForm *HighScoreForm = nullptr;
     HighScoreStore m_store;
+    Board *m_board = nullptr;
+    BoardAccess *m_access = nullptr;
     QList<Platform::ImageControl *> FPlaatjeslijst; // not owned
     QList<Platform::ImageControl *> FKaartenlijst;  // not owned: MainPanel's children
-    bool Ingame = false;
-    std::int32_t LastCard = -1;
-    Platform::ImageControl *LIMCard = nullptr;
-    Platform::ImageControl *SLImcard = nullptr;
-    std::uint8_t ImagesHadd = 0;
-    std::int32_t Fouten = 0;
-    std::int32_t Level = 0;
-    bool GameOver = true;
-    std::int32_t Punten = 100;
-    std::uint16_t Procentmore = 0;
-    bool Oefenen = false;
-    BoardFocusFrame *FocusFrame = nullptr;
-    bool m_announcePending = false;
-    Platform::ImageControl *m_describedCard = nullptr;
+    GameState m_state;
     // Holds the pictures the cards copy (see keepPicturesOffScreen()).
     std::unique_ptr<QWidget> m_pictureStore;
     PhotoChoice *m_photos = nullptr;
     QList<QPixmap> m_builtInFaces;
-    // The own photos' names while the faces are theirs; empty for the built-in ones.
     QStringList m_faceNames;
     // A deal has been started and waits for its photos; the clock is off.
     bool m_dealWaiting = false;

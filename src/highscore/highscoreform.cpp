@@ -6,6 +6,7 @@
 #include "platform/system/windowtraits.h"
 #include "platform/widgets/placement.h"
 #include "highscore/topten.h"
+#include "highscore/toptenmodel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,7 +30,7 @@ Qt::Key accessKey(const QAbstractButton *button)
 
 } // namespace
 
-THighScoreForm::THighScoreForm(QWidget *mainForm)
+THighScoreForm::THighScoreForm(TopTenModel *topTen, QWidget *mainForm)
     : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
     , ui(std::make_unique<Ui::THighScoreForm>())
     , m_mainForm(mainForm)
@@ -43,9 +44,9 @@ THighScoreForm::THighScoreForm(QWidget *mainForm)
 
     // The grid is disabled so that it takes no input, yet it is drawn as an
     // enabled grid would be.
-    QTableWidget *grid = ui->HighScoreStringGrid;
-    grid->setRowCount(TopTen::Ranks);
-    grid->setColumnCount(TopTen::Columns);
+    QTableView *grid = ui->HighScoreStringGrid;
+    Q_ASSERT(topTen);
+    grid->setModel(topTen);
     // The layout gives the cells' sizes without the line below and right of
     // them, a Qt section includes it: the rows then meet the rank labels.
     for (QHeaderView *header : {grid->horizontalHeader(), grid->verticalHeader()})
@@ -56,21 +57,10 @@ THighScoreForm::THighScoreForm(QWidget *mainForm)
         palette.setBrush(QPalette::Disabled, r, palette.brush(QPalette::Active, r));
     }
     grid->setPalette(palette);
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        for (int col = 0; col < grid->columnCount(); ++col) {
-            auto *item = new QTableWidgetItem;
-            item->setFlags(Qt::ItemIsEnabled);
-            grid->setItem(row, col, item);
-        }
-    }
 
     // Assistive technology reads the grid's hidden headers: the columns by
     // the headings above them, the rows by their ranks.
-    grid->setHorizontalHeaderLabels({ui->Label12->text(), ui->Label13->text(), ui->Label14->text()});
-    QStringList ranks;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        ranks << QString::number(row + 1);
-    grid->setVerticalHeaderLabels(ranks);
+    topTen->setColumnHeadings({ui->Label12->text(), ui->Label13->text(), ui->Label14->text()});
     grid->setAccessibleName(ui->Label11->text());
     // The button takes no focus, so its key is said with it and with the
     // window, which a screen reader reads when it opens; the key is the one
@@ -109,39 +99,6 @@ void THighScoreForm::applyFonts()
         label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 }
 
-QString THighScoreForm::cell(int col, int row) const
-{
-    const QTableWidgetItem *item = ui->HighScoreStringGrid->item(row, col);
-    Q_ASSERT(item);
-    return item->text();
-}
-
-void THighScoreForm::setCell(int col, int row, const QString &text)
-{
-    QTableWidgetItem *item = ui->HighScoreStringGrid->item(row, col);
-    Q_ASSERT(item);
-    item->setText(text);
-}
-
-TopTen::Table THighScoreForm::table() const
-{
-    TopTen::Table rows(TopTen::Ranks);
-    for (int row = 0; row < TopTen::Ranks; ++row) {
-        for (int col = 0; col < TopTen::Columns; ++col)
-            rows[row].setCell(TopTen::Column(col), cell(col, row));
-    }
-    return rows;
-}
-
-void THighScoreForm::setTable(const TopTen::Table &table)
-{
-    Q_ASSERT(table.size() == TopTen::Ranks);
-    for (int row = 0; row < TopTen::Ranks; ++row) {
-        for (int col = 0; col < TopTen::Columns; ++col)
-            setCell(col, row, table[row].cell(TopTen::Column(col)));
-    }
-}
-
 void THighScoreForm::HandleClose()
 {
     done(QDialog::Accepted);
@@ -149,9 +106,9 @@ void THighScoreForm::HandleClose()
 
 void THighScoreForm::FormActivate()
 {
-    QTableWidget *grid = ui->HighScoreStringGrid;
+    QTableView *grid = ui->HighScoreStringGrid;
     grid->clearSelection();
-    grid->setCurrentItem(nullptr);
+    grid->setCurrentIndex(QModelIndex());
 }
 
 bool THighScoreForm::event(QEvent *event)

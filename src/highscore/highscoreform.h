@@ -1,36 +1,29 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "highscore/topten.h"
-
 #include <QDialog>
 #include <QPointer>
 
 #include <memory>
+
+class TopTenModel;
 
 namespace Ui {
 class THighScoreForm;
 }
 
 // The Top 10 window: a borderless, slightly see-through white window with
-// the table in its grid, shown modally over the main window. The grid is the
-// table's only copy while the program runs (see highscorestore.h).
+// the table in its grid, shown modally over the main window.
 class THighScoreForm : public QDialog
 {
     Q_OBJECT
 
 public:
-    // mainForm is the window to centre over (the screen when null); it is not
-    // a parent: the Top 10 window has no owner.
-    explicit THighScoreForm(QWidget *mainForm = nullptr);
+    // The grid shows topTen (not owned). mainForm is the window to centre
+    // over (the screen when null); it is not a parent: the Top 10 window has
+    // no owner.
+    explicit THighScoreForm(TopTenModel *topTen, QWidget *mainForm = nullptr);
     ~THighScoreForm() override;
-
-    // The table's cells: col is a TopTen::Column, row 0 is rank 1.
-    QString cell(int col, int row) const;
-    void setCell(int col, int row, const QString &text);
-    // All ten rows, rank 1 first.
-    TopTen::Table table() const;
-    void setTable(const TopTen::Table &table);
 
     // CloseButton's click: ends the modal showing.
     void HandleClose();

@@ -3,7 +3,7 @@
 
 #include "platform/core/conversions.h"
 #include "platform/core/exception.h"
-#include "highscore/highscoreform.h"
+#include "highscore/toptenmodel.h"
 #include "platform/system/registry.h"
 #include "platform/core/version.h"
 
@@ -128,7 +128,7 @@ QString storeErrorReason(int error)
     }
 }
 
-void HighScoreStore::load(THighScoreForm &form)
+void HighScoreStore::load(TopTenModel &topTen)
 {
     *this = HighScoreStore();
     std::array<std::array<bool, Ranks>, Columns> filled{};
@@ -150,7 +150,7 @@ void HighScoreStore::load(THighScoreForm &form)
     const auto remember = [&] {
         m_loaded = true;
         m_snapshot = registry.snapshot();
-        m_table = form.table();
+        m_table = topTen.table();
     };
 
     QString notice;
@@ -159,7 +159,7 @@ void HighScoreStore::load(THighScoreForm &form)
             if (registry.damage() != Registry::Damage::None) {
                 notice = setAside(tr("De Top 10 in %1 kon niet worden gelezen: %2.").arg(Registry::fileName(), damageReason(registry)));
                 if (m_loadFailed) {
-                    form.setTable(defaultTable());
+                    topTen.setTable(defaultTable());
                     throw Exception(notice);
                 }
             }
@@ -171,7 +171,7 @@ void HighScoreStore::load(THighScoreForm &form)
             }
         }
         forEachCell([&](Column column, int rank) {
-            form.setCell(column, rank - 1, readCell(registry, column, rank));
+            topTen.setCell(column, rank - 1, readCell(registry, column, rank));
             filled[column][rank - 1] = true;
         });
     } catch (const ERegistryException &e) {
@@ -179,7 +179,7 @@ void HighScoreStore::load(THighScoreForm &form)
         // the game can still be played and scored.
         forEachCell([&](Column column, int rank) {
             if (!filled[column][rank - 1])
-                form.setCell(column, rank - 1, defaultCell(column, rank));
+                topTen.setCell(column, rank - 1, defaultCell(column, rank));
         });
         // As loaded, so that the save keeps the rows of a copy that stored a
         // new file meanwhile.
@@ -197,7 +197,7 @@ void HighScoreStore::load(THighScoreForm &form)
         throw Exception(notice);
 }
 
-void HighScoreStore::save(const THighScoreForm &form)
+void HighScoreStore::save(const TopTenModel &topTen)
 {
     if (m_loadFailed)
         throw Exception(tr("De Top 10 is niet bewaard: het bestand %1 kon niet worden gelezen.").arg(Registry::fileName()));
@@ -218,7 +218,7 @@ void HighScoreStore::save(const THighScoreForm &form)
         if ((aside.isEmpty() && error != ESTALE) || !registry.OpenKey(HighScoreKey, true))
             throw Exception(notSaved(reason));
     }
-    Table table = form.table();
+    Table table = topTen.table();
     if (m_loaded && registry.snapshot() != m_snapshot) {
         if (const auto stored = storedTable(registry))
             table = merged(*stored, m_table, table);

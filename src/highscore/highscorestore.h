@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-class THighScoreForm;
+class TopTenModel;
 
 // The Top 10 table between runs: a registry value a cell (TopTen::valueName)
 // under HKEY_CURRENT_USER\Software\Corvane\TwinGlimpse; points and level are
@@ -19,7 +19,7 @@ class HighScoreStore
     Q_DECLARE_TR_FUNCTIONS(HighScoreStore)
 
 public:
-    // Fills the grid from the store, column by column and rank by rank;
+    // Fills the table from the store, column by column and rank by rank;
     // writes the default table first when the key is missing (and only
     // then). Defaults that cannot be stored are used all the same.
     //
@@ -29,9 +29,9 @@ public:
     // save can store the table again; the error raised says where it went.
     // The cells the load did not reach get the default table's. Only when
     // the file could not be set aside does the save leave it alone.
-    void load(THighScoreForm &form);
+    void load(TopTenModel &topTen);
 
-    // Writes every value back from the grid in the same order; other values
+    // Writes every value back from the table in the same order; other values
     // under the key are left alone. When another copy of the game saved
     // since the load, the rows it added are kept: this run's new rows are
     // inserted into the stored table by the score entry's rule and the best
@@ -39,7 +39,7 @@ public:
     // cannot be written, or when the load's file could not be set aside;
     // also, once the table is stored, when a file broken meanwhile had to be
     // set aside.
-    void save(const THighScoreForm &form);
+    void save(const TopTenModel &topTen);
 
 private:
     bool m_loadFailed = false;

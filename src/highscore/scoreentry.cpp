@@ -3,30 +3,30 @@
 
 #include "platform/core/conversions.h"
 #include "platform/widgets/dialogs.h"
-#include "highscore/highscoreform.h"
 #include "highscore/topten.h"
+#include "highscore/toptenmodel.h"
 
 #include <QCoreApplication>
 
 using namespace TopTen;
 
-void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &levelText)
+void CheckScore(TopTenModel &topTen, const QString &pointsText, const QString &levelText)
 {
-    const Table before = form.table();
+    const Table before = topTen.table();
     Table table = before;
     const int row = insert(table, Row{pointsText, QString(), levelText});
     if (row < 0)
         return;
     // Until the player names it, the new row shows the name its place held.
     table[row].name = before[row].name;
-    form.setTable(table);
+    topTen.setTable(table);
 
     const QString caption = QCoreApplication::translate("CheckScore", "Je komt op plaats %1 in de Top 10").arg(IntToStr(row + 1));
     const QString prompt = QCoreApplication::translate("CheckScore", "Geef je voornaam");
     QString answer;
     if (!Platform::showBox([&] { answer = Platform::dialogs().inputBox(caption, prompt, QString()); })) {
-        form.setTable(before);
+        topTen.setTable(before);
         return;
     }
-    form.setCell(NameColumn, row, Trim(limitedName(answer)));
+    topTen.setCell(NameColumn, row, Trim(limitedName(answer)));
 }

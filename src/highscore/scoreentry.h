@@ -3,7 +3,7 @@
 
 #include <QString>
 
-class THighScoreForm;
+class TopTenModel;
 
 // The score entry at a game's end, given the status bar's points and level
 // texts: a score that beats an entry is inserted at its rank, the rows below
@@ -12,4 +12,4 @@ class THighScoreForm;
 // empty on cancel). EConvertError leaves the table as it was. When the
 // program ends while the prompt is open, nobody named the entry and the table
 // is put back as it was.
-void CheckScore(THighScoreForm &form, const QString &pointsText, const QString &levelText);
+void CheckScore(TopTenModel &topTen, const QString &pointsText, const QString &levelText);

@@ -8,13 +8,13 @@
 
 // The Top 10 table: its shape, its rows, the rule that places a score, and
 // the table a first run starts with, for the window's grid, the score entry
-// and the store alike. The grid holds the one copy while the program runs;
+// and the store alike. TopTenModel holds the one copy while the program runs;
 // a Table is read from it and written back to it.
 namespace TopTen {
 
 constexpr int Ranks = 10;
 
-// The grid's columns; row 0 is rank 1.
+// The table's columns; row 0 is rank 1.
 enum Column { PointsColumn, NameColumn, LevelColumn };
 constexpr int Columns = 3;
 

@@ -12,6 +12,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 bool isHighlighted(const QLabel *label)
@@ -51,7 +54,12 @@ private:
     void moveOnto(const QWidget *widget, QPoint local);
     void moveOnto(const QWidget *widget) { moveOnto(widget, widget->rect().center()); }
     void click(const QWidget *widget);
+    // A link served by this test's handlers, which open nothing.
+    void makeLink(QLabel *label, const QString &address) { LabelToLink(label, address, m_handlers.get()); }
 
+    std::unique_ptr<TLabelToLinkEventHandlers> m_handlers;
+    // Runs as each address is opened, after it is recorded.
+    std::function<void()> m_whenOpened;
     QWidget *m_form = nullptr;
     QFrame *m_panel = nullptr;
     QList<QLabel *> m_links;
@@ -92,7 +100,11 @@ void tst_CvlHyperlink::init()
     addLabel(m_groupBox, 10, 70, QStringLiteral("grouped 2"));
     addLabel(m_form, 320, 10, QStringLiteral("on the form"));
     m_opened.clear();
-    setUrlOpener([this](const QString &address) { m_opened << address; });
+    m_handlers = std::make_unique<TLabelToLinkEventHandlers>([this](const QString &address) {
+        m_opened << address;
+        if (m_whenOpened)
+            m_whenOpened();
+    });
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
     // Qt drops a move to where the pointer already is; start elsewhere.
@@ -101,9 +113,11 @@ void tst_CvlHyperlink::init()
 
 void tst_CvlHyperlink::cleanup()
 {
+    // The labels go before their handlers.
     delete m_form;
     m_form = nullptr;
-    setUrlOpener({});
+    m_handlers.reset();
+    m_whenOpened = {};
 }
 
 void tst_CvlHyperlink::containerKind_data()
@@ -148,7 +162,7 @@ void tst_CvlHyperlink::containerKind()
 void tst_CvlHyperlink::linkLabel()
 {
     QLabel *label = m_links.at(0);
-    LabelToLink(label, QStringLiteral("https://www.example.com/"));
+    makeLink(label, QStringLiteral("https://www.example.com/"));
     QCOMPARE(labelHint(label), QStringLiteral("https://www.example.com/"));
     QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
     // The hint is storage only: no tooltip appears.
@@ -169,9 +183,9 @@ void tst_CvlHyperlink::linkLabel()
 void tst_CvlHyperlink::threeLinksOnOnePanel()
 {
     for (int i = 0; i < 3; ++i)
-        LabelToLink(m_links.at(i), QStringLiteral("https://www.example.com/%1").arg(i));
+        makeLink(m_links.at(i), QStringLiteral("https://www.example.com/%1").arg(i));
     QLabel *formLink = m_form->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
-    LabelToLink(formLink, QStringLiteral("https://www.example.com/form"));
+    makeLink(formLink, QStringLiteral("https://www.example.com/form"));
 
     moveOnto(m_links.at(0));
     QVERIFY(isHighlighted(m_links.at(0)));
@@ -195,8 +209,8 @@ void tst_CvlHyperlink::linkInContainerThatIsNotHooked()
 {
     const QList<QLabel *> grouped = m_groupBox->findChildren<QLabel *>();
     QCOMPARE(grouped.size(), 2);
-    LabelToLink(grouped.at(0), QStringLiteral("https://www.example.com/a"));
-    LabelToLink(grouped.at(1), QStringLiteral("https://www.example.com/b"));
+    makeLink(grouped.at(0), QStringLiteral("https://www.example.com/a"));
+    makeLink(grouped.at(1), QStringLiteral("https://www.example.com/b"));
     QVERIFY(!m_groupBox->hasMouseTracking());
 
     moveOnto(grouped.at(0));
@@ -210,7 +224,7 @@ void tst_CvlHyperlink::linkInContainerThatIsNotHooked()
 
 void tst_CvlHyperlink::resetForcesHintedLabelsToNormal()
 {
-    LabelToLink(m_links.at(0), QStringLiteral("https://www.example.com/"));
+    makeLink(m_links.at(0), QStringLiteral("https://www.example.com/"));
     QLabel *hinted = m_links.at(1);
     QLabel *plain = m_links.at(2);
     for (QLabel *label : {hinted, plain}) {
@@ -236,7 +250,7 @@ void tst_CvlHyperlink::boldIsKept()
     font.setBold(true);
     font.setItalic(true);
     link->setFont(font);
-    LabelToLink(link, QStringLiteral("https://www.example.com/"));
+    makeLink(link, QStringLiteral("https://www.example.com/"));
 
     moveOnto(link);
     QVERIFY(isHighlighted(link));
@@ -250,8 +264,8 @@ void tst_CvlHyperlink::boldIsKept()
 void tst_CvlHyperlink::linkingTwiceReplacesTheAddress()
 {
     QLabel *link = m_links.at(0);
-    LabelToLink(link, QStringLiteral("https://www.example.com/first"));
-    LabelToLink(link, QStringLiteral("https://www.example.com/second"));
+    makeLink(link, QStringLiteral("https://www.example.com/first"));
+    makeLink(link, QStringLiteral("https://www.example.com/second"));
     click(link);
     QCOMPARE(m_opened, QStringList{QStringLiteral("https://www.example.com/second")});
 }
@@ -259,8 +273,8 @@ void tst_CvlHyperlink::linkingTwiceReplacesTheAddress()
 void tst_CvlHyperlink::emptyAddressIsNeverReset()
 {
     QLabel *link = m_links.at(0);
-    LabelToLink(link, QString());
-    LabelToLink(m_links.at(1), QStringLiteral("https://www.example.com/"));
+    makeLink(link, QString());
+    makeLink(m_links.at(1), QStringLiteral("https://www.example.com/"));
     moveOnto(link);
     QVERIFY(isHighlighted(link));
     moveOnto(m_panel, QPoint(250, 100));
@@ -272,12 +286,9 @@ void tst_CvlHyperlink::emptyAddressIsNeverReset()
 void tst_CvlHyperlink::clickResetsBeforeOpening()
 {
     for (int i = 0; i < 3; ++i)
-        LabelToLink(m_links.at(i), QStringLiteral("mailto:info+%1@example.com").arg(i));
+        makeLink(m_links.at(i), QStringLiteral("mailto:info+%1@example.com").arg(i));
     bool allNormalWhenOpened = false;
-    setUrlOpener([&](const QString &address) {
-        m_opened << address;
-        allNormalWhenOpened = std::all_of(m_links.cbegin(), m_links.cend(), isNormal);
-    });
+    m_whenOpened = [&] { allNormalWhenOpened = std::all_of(m_links.cbegin(), m_links.cend(), isNormal); };
 
     moveOnto(m_links.at(2));
     QVERIFY(isHighlighted(m_links.at(2)));
@@ -294,7 +305,7 @@ void tst_CvlHyperlink::clickResetsBeforeOpening()
 
 void tst_CvlHyperlink::doubleClickOpensOnce()
 {
-    LabelToLink(m_links.at(1), QStringLiteral("https://example.com/"));
+    makeLink(m_links.at(1), QStringLiteral("https://example.com/"));
     QTest::mouseDClick(m_form->windowHandle(), Qt::LeftButton, {}, centreInWindow(m_links.at(1)));
     QCOMPARE(m_opened, QStringList{QStringLiteral("https://example.com/")});
     // The next click is a click again.

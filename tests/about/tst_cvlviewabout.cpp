@@ -80,6 +80,8 @@ private:
 
     QWidget *m_mainForm = nullptr;
     std::unique_ptr<FakeDialogs> m_dialogs;
+    // The dialog's links record what they would open.
+    std::unique_ptr<TLabelToLinkEventHandlers> m_links;
     QStringList m_opened;
 };
 
@@ -100,7 +102,7 @@ void tst_CvlViewAbout::showAbout(int startYear, const std::function<void(TfrmAbo
             dialog->setModalResult(2);
     });
     poll.start(0);
-    ShowAbout(m_mainForm, startYear);
+    ShowAbout(m_mainForm, startYear, m_links.get());
     QVERIFY(ran);
 }
 
@@ -108,7 +110,7 @@ void tst_CvlViewAbout::init()
 {
     m_dialogs = std::make_unique<FakeDialogs>();
     m_opened.clear();
-    setUrlOpener([this](const QString &address) { m_opened << address; });
+    m_links = std::make_unique<TLabelToLinkEventHandlers>([this](const QString &address) { m_opened << address; });
     Platform::setApplicationTitle(QStringLiteral("Twin Glimpse"));
     m_mainForm = new QWidget;
     m_mainForm->resize(300, 200);
@@ -124,7 +126,7 @@ void tst_CvlViewAbout::cleanup()
     QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->shown().join(QLatin1Char('\n'))));
     delete m_mainForm;
     m_dialogs.reset();
-    setUrlOpener({});
+    m_links.reset();
 }
 
 void tst_CvlViewAbout::showsTheFilledDialog_data()

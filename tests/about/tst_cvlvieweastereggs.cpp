@@ -62,6 +62,8 @@ private:
 
     std::unique_ptr<FakeDialogs> m_dialogs;
     TfrmAbout *m_dialog = nullptr;
+    // The dialog's links record what they would open.
+    std::unique_ptr<TLabelToLinkEventHandlers> m_links;
     QStringList m_opened;
 };
 
@@ -79,9 +81,9 @@ void tst_CvlViewEasterEggs::init()
 {
     m_dialogs = std::make_unique<FakeDialogs>();
     m_opened.clear();
-    setUrlOpener([this](const QString &address) { m_opened << address; });
+    m_links = std::make_unique<TLabelToLinkEventHandlers>([this](const QString &address) { m_opened << address; });
     Platform::setApplicationTitle(QStringLiteral("Twin Glimpse"));
-    m_dialog = new TfrmAbout;
+    m_dialog = new TfrmAbout(nullptr, m_links.get());
     m_dialog->EasterEggsForm()->FillInfo(AboutSettings::SiteUrl(), AboutSettings::SoftwareUrl(),
                                          QStringLiteral("twinglimpse"));
     m_dialog->show();
@@ -96,7 +98,7 @@ void tst_CvlViewEasterEggs::cleanup()
     // Also proves that the author's picture loaded.
     QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->shown().join(QLatin1Char('\n'))));
     m_dialogs.reset();
-    setUrlOpener({});
+    m_links.reset();
 }
 
 void tst_CvlViewEasterEggs::fillInfo_data()

@@ -62,6 +62,10 @@ e2e_init()
     # Leak reports come from system libraries the sanitizers cannot see into.
     export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
     unset SESSION_MANAGER
+    # Never the desktop's buses: a developer's own screen reader would hear
+    # the game under test. A test that needs a bus runs on its own (e2e_own_bus).
+    [[ -n ${TG_E2E_OWN_BUS:-} ]] || unset DBUS_SESSION_BUS_ADDRESS
+    unset AT_SPI_BUS_ADDRESS
 }
 
 # Runs the calling script ("$0" with the arguments given) once more on a

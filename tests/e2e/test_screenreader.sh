@@ -7,6 +7,9 @@
 # the deal, each turned card's face, a mistake, each pair found, the level
 # message, the time left on T, the end of the game and the Top 10. Where
 # the cards lie is read from screenshots of the preview.
+# TG_E2E_BESIDE_ORCA=1: a plain Orca of the same user runs meanwhile on an X
+# display and session of its own, as a blind developer's own screen reader
+# does, and both must keep running.
 # Usage: test_screenreader.sh <path of the TwinGlimpse executable>
 
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -19,22 +22,44 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 tree() { timeout 20 /usr/bin/python3 "$here/atspi_names.py" TwinGlimpse 2>/dev/null; }
 tree >/dev/null || e2e_fail "no AT-SPI bus (needs at-spi2-core and gir1.2-atspi-2.0)"
 
+# The other Orca: a server, a session bus (which starts its accessibility
+# bus) and folders of its own, the same user.
+beside=()
+if ((${TG_E2E_BESIDE_ORCA:-0})); then
+    work=$E2E_WORK/beside
+    mkdir -p "$work"/{runtime,config,data,cache}
+    chmod 700 "$work/runtime"
+    display=$DISPLAY
+    TG_XVFB_WAIT=$E2E_WAIT tg_start_xvfb "$work" || e2e_fail "the other Orca's Xvfb did not start"
+    E2E_PIDS+=("$TG_XVFB_PID")
+    beside=(env DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
+            XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus")
+    export DISPLAY=$display
+    "${beside[@]}" dbus-daemon --session --nofork --address="unix:path=$work/bus" >"$work/bus.log" 2>&1 &
+    E2E_PIDS+=($!)
+    e2e_wait_for "$E2E_WAIT" test -S "$work/bus" || e2e_fail "the other Orca's session bus did not start"
+    "${beside[@]}" orca -d speech -d braille >"$work/orca.out" 2>&1 &
+    beside_pid=$!
+    E2E_PIDS+=($!)
+    beside_ready() { "${beside[@]}" timeout 20 /usr/bin/python3 "$here/atspi_names.py" TwinGlimpse 2>/dev/null | grep -q '^application: orca$'; }
+    e2e_wait_for 90 beside_ready || { cat "$work/orca.out"; e2e_fail "the other Orca did not start"; }
+fi
+
+# Orca with settings (-u) and folders of its own (e2e_init's and the bus's).
 speech=$E2E_WORK/speech.log
-# Orca's speech logger also writes to our file, one utterance a line as it
-# is made; its debug log would slow it down too much on a busy machine.
-TG_ORCA_SPEECH=$speech /usr/bin/python3 -c '
-import logging, os, runpy, sys
-handler = logging.FileHandler(os.environ["TG_ORCA_SPEECH"])
-handler.setFormatter(logging.Formatter("%(message)s"))
-logging.getLogger("speech").addHandler(handler)
-sys.argv[0] = "orca"
-runpy.run_path("/usr/bin/orca", run_name="__main__")
-' -u "$E2E_WORK/orca" -d speech -d braille >"$E2E_WORK/orca.out" 2>&1 &
+XDG_DATA_HOME=$E2E_WORK/data XDG_CACHE_HOME=$E2E_WORK/cache \
+    /usr/bin/python3 "$here/private_orca.py" "$speech" -u "$E2E_WORK/orca" -d speech -d braille >"$E2E_WORK/orca.out" 2>&1 &
+orca_pid=$!
 E2E_PIDS+=($!)
 # It takes a few seconds to load its settings and scripts; then it is on the
 # bus as an application of its own.
 orca_ready() { tree | grep -q '^application: orca$'; }
 e2e_wait_for 90 orca_ready || { cat "$E2E_WORK/orca.out"; e2e_fail "Orca did not start"; }
+if ((${#beside[@]})); then
+    # What the other Orca asks at its start to refuse a second one.
+    e2e_check "this Orca is no Orca of the user's to another" eval '! pgrep -u "$(id -u)" -x orca | grep -qx "$orca_pid"'
+    e2e_check "the other Orca runs on" kill -0 "$beside_pid"
+fi
 
 # What Orca has said since the last mark, one utterance a line.
 said=0
@@ -146,3 +171,6 @@ e2e_check "Orca reads the Top 10 window" hears '^Top 10 dialog'
 e2e_check "and how to close it" hears 'Sluiten met toets S'
 key s
 e2e_check "S closes the Top 10" e2e_wait_for "$E2E_WAIT" eval '(($(e2e_count_windows) == 1))'
+if ((${#beside[@]})); then
+    e2e_check "the other Orca still runs" kill -0 "$beside_pid"
+fi

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Helpers for running the Windows build under Wine: the prefix, paths, the
 # registry. Sourced by the Windows tests' runner (tests/windows) and, with
 # lib.sh, by the Windows end-to-end tests:
@@ -7,7 +8,11 @@
 #   wine_e2e_init <deployed folder>     a private prefix, user and X display
 #   wine_start_desktop                  Xvfb and openbox
 #   wine_start_main                     the game, its window in E2E_WINDOW
-#   wine_reg_value 'HKCU\Software\Corvane\TwinGlimpse' 1.1
+#   wine_wait_exit 20                   its end, its exit code in E2E_RC
+#   wine_reg_value 'HKCU\Software\Corvane\TwinGlimpse' 1.1   (and wine_reg_type)
+#
+# The game runs as a Dutch Windows user (E2E_WINE_LOCALE), whose texts are
+# the program's own.
 #
 # Environment: TG_WINE_TEMPLATE names a prefix made by
 # tests/windows/wine-prefix.sh to copy instead of making a new one (seconds).
@@ -29,16 +34,18 @@ wine_make_prefix()
 
 # wine_copy_prefix TEMPLATE DIR: a prefix of its own for one run, exported as
 # WINEPREFIX.
-# A full copy is some 700 MB: the files are linked to the template's instead,
-# all but those Wine changes in place, the registry and its own notes at the
-# top. Wine writes no others; what it adds is the copy's alone.
+# A full copy is some 700 MB, nearly all of it Wine's programs and DLLs,
+# which it only ever reads: those are linked to the template's instead, and
+# every other file (the registry, the ini files, Wine's notes) is copied, so
+# that nothing a run writes reaches the template.
 wine_copy_prefix()
 {
     local file
     if cp -al "$1" "$2" 2>/dev/null; then
-        for file in "$1"/* "$1"/.[!.]*; do
-            [[ -f $file && ! -L $file ]] && cp --remove-destination -p "$file" "$2/"
-        done
+        while IFS= read -r -d '' file; do
+            cp --remove-destination -p "$1/${file#"$2"/}" "$file" || return 1
+        done < <(find "$2" -type f ! -iname '*.dll' ! -iname '*.exe' ! -iname '*.nls' ! -iname '*.sys' \
+                     ! -iname '*.drv' ! -iname '*.ocx' ! -iname '*.cpl' ! -iname '*.acm' ! -iname '*.tlb' -print0)
     else
         rm -rf "$2"
         cp -a "$1" "$2" || return 1
@@ -84,13 +91,14 @@ wine_pass_qt_environment()
 }
 
 # wine_reg_value KEY NAME: the data of one value as `reg query` shows it
-# (a REG_DWORD as 0x...); fails when the key or value is missing.
+# (a REG_DWORD as 0x...), spaces at its ends kept; fails when the key or
+# value is missing. reg puts four spaces before the name, the type and the data.
 wine_reg_value()
 {
     local out
     out=$(wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r') || return 1
     awk -v name="$2" '$1 == name && $2 ~ /^REG_/ {
-        sub(/^[ \t]*[^ \t]+[ \t]+REG_[A-Z_]+[ \t]*/, ""); print; found = 1
+        sub(/^    [^ ]+    REG_[A-Z_]+    /, ""); print; found = 1
     } END {exit !found}' <<<"$out"
 }
 
@@ -124,11 +132,10 @@ wine_e2e_init()
     done
     e2e_init "$E2E_WINE_DIR/TwinGlimpse.exe"
     trap wine_e2e_cleanup EXIT
-    # A Windows program takes Windows' own display server and no Unix
-    # settings folders; only what was deployed beside it, as on Windows.
+    # The program loads what was deployed beside it, as on Windows, and no
+    # Qt settings or DLL folders of this machine.
     unset QT_QPA_PLATFORM QT_PLUGIN_PATH WINEPATH
     export WINEPREFIX=$E2E_WORK/prefix
-
 }
 
 wine_e2e_cleanup()

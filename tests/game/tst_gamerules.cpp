@@ -17,6 +17,8 @@ private Q_SLOTS:
     void bonusMessage();
     void dealBonus_data();
     void dealBonus();
+    void pointsAfterWrongPair_data();
+    void pointsAfterWrongPair();
     void shuffleDraws();
 };
 
@@ -93,6 +95,24 @@ void tst_GameRules::dealBonus()
     QFETCH(int, mistakes);
     QFETCH(int, bonus);
     QCOMPARE(GameRules::dealBonus(37, mistakes), bonus);
+}
+
+void tst_GameRules::pointsAfterWrongPair_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("100") << 100 << 95;
+    QTest::newRow("6") << 6 << 1;
+    QTest::newRow("5") << 5 << 0;
+    QTest::newRow("3") << 3 << 0;
+    QTest::newRow("0") << 0 << 0;
+}
+
+void tst_GameRules::pointsAfterWrongPair()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QCOMPARE(GameRules::pointsAfterWrongPair(before), after);
 }
 
 void tst_GameRules::shuffleDraws()

@@ -6,7 +6,6 @@
 #include "platform/widgets/imagecontrol.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/core/timer.h"
-#include "ui_twinglimpseform.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -42,7 +41,16 @@ private:
     QString makeFolder(const QString &name, int count);
     void choose(const QString &folder);
     void createForm();
-    bool ownFaces() const { return !m_form->m_faceNames.isEmpty(); }
+    bool ownFaces() const { return !m_form->faceNames().isEmpty(); }
+    template<typename T>
+    T *child(const char *name) const
+    {
+        T *found = m_form->findChild<T *>(QLatin1String(name));
+        Q_ASSERT(found);
+        return found;
+    }
+    Platform::Timer *gameTimer() const { return child<Platform::Timer>("GameTimer"); }
+    QList<ImageControl *> cards() const;
     QRgb faceColour(ImageControl *card) const { return card->picture().toImage().pixel(150, 150); }
     static QString nameOf(QObject *object);
 
@@ -98,10 +106,18 @@ QString tst_OwnPhotos::makeFolder(const QString &name, int count)
     return folder;
 }
 
+QList<ImageControl *> tst_OwnPhotos::cards() const
+{
+    QList<ImageControl *> cards;
+    for (int i = 0; i < GameRules::CardCount; ++i)
+        cards << child<ImageControl>(qPrintable(QStringLiteral("Card%1").arg(i)));
+    return cards;
+}
+
 void tst_OwnPhotos::choose(const QString &folder)
 {
     m_dialogs->folders << folder;
-    m_form->ui->PhotosMenuItem->trigger();
+    child<QAction>("PhotosMenuItem")->trigger();
 }
 
 QString tst_OwnPhotos::nameOf(QObject *object)
@@ -115,29 +131,29 @@ void tst_OwnPhotos::playsLevelsWithOwnPhotos()
     const QString folder = makeFolder(QStringLiteral("vakantie"), 8);
     choose(folder);
     QVERIFY(m_dialogs->folderCaptions.value(0).startsWith(QStringLiteral("Kies een map met foto's|")));
-    QVERIFY(m_form->ui->PhotosMenuItem->isChecked());
-    QVERIFY(!m_form->ui->BuiltInPhotosMenuItem->isChecked());
+    QVERIFY(child<QAction>("PhotosMenuItem")->isChecked());
+    QVERIFY(!child<QAction>("BuiltInPhotosMenuItem")->isChecked());
     // A board at rest shows the chosen photos at once.
     QTRY_VERIFY_WITH_TIMEOUT(ownFaces(), 30000);
-    QVERIFY(m_form->m_dealWaiting == false);
+    QVERIFY(!m_form->dealWaiting());
 
     for (int level : {1, 2}) {
         if (level == 1)
-            m_form->HandleNewGame(m_form->ui->Level01MenuItem);
+            m_form->HandleNewGame(child<QAction>("Level01MenuItem"));
         // No clock while the photos are prepared, and the status bar says why.
-        QVERIFY(!m_form->GameTimer->enabled());
-        QVERIFY(m_form->m_dealWaiting);
-        QVERIFY(!m_form->ui->StatusBar->message().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(m_form->GameTimer->enabled(), 30000);
-        QVERIFY(m_form->ui->StatusBar->message().isEmpty());
-        QCOMPARE(m_form->Level, level);
+        QVERIFY(!gameTimer()->enabled());
+        QVERIFY(m_form->dealWaiting());
+        QVERIFY(!child<Platform::StatusBar>("StatusBar")->message().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(gameTimer()->enabled(), 30000);
+        QVERIFY(child<Platform::StatusBar>("StatusBar")->message().isEmpty());
+        QCOMPARE(m_form->state().Level, level);
 
         // Six different photos, two cards each, face up, named by their files.
         QSet<QRgb> faces;
-        for (ImageControl *card : m_form->FKaartenlijst) {
-            QCOMPARE(card->picture().cacheKey(), m_form->FPlaatjeslijst.at(card->tag())->picture().cacheKey());
+        for (ImageControl *card : cards()) {
+            QCOMPARE(card->picture().cacheKey(), m_form->face(card->tag()).cacheKey());
             faces.insert(faceColour(card));
-            const QString name = m_form->m_faceNames.at(card->tag());
+            const QString name = m_form->faceNames().at(card->tag());
             QVERIFY2(ColourNames.contains(name), qPrintable(name));
             QVERIFY2(nameOf(card).endsWith(QStringLiteral("open, ") + name), qPrintable(nameOf(card)));
         }
@@ -145,12 +161,12 @@ void tst_OwnPhotos::playsLevelsWithOwnPhotos()
 
         // Play the deal out: the next level waits for its photos too.
         m_form->HandleGameTimer(nullptr);
-        QVERIFY(nameOf(m_form->FKaartenlijst.first()).endsWith(QStringLiteral("dicht")));
+        QVERIFY(nameOf(cards().first()).endsWith(QStringLiteral("dicht")));
         if (level == 2)
             break;
         for (int tag = 0; tag < GameRules::PictureCount; ++tag) {
             QList<ImageControl *> pair;
-            for (ImageControl *card : m_form->FKaartenlijst) {
+            for (ImageControl *card : cards()) {
                 if (card->tag() == tag)
                     pair << card;
             }
@@ -181,14 +197,14 @@ void tst_OwnPhotos::badFolderGivesOneMessageAndBuiltInGame()
     QVERIFY2(message.contains(QDir::toNativeSeparators(folder)), qPrintable(message));
     QVERIFY2(message.contains(says), qPrintable(message));
     QVERIFY(!ownFaces());
-    QVERIFY(m_form->ui->BuiltInPhotosMenuItem->isChecked());
-    QVERIFY(!m_form->ui->PhotosMenuItem->isChecked());
+    QVERIFY(child<QAction>("BuiltInPhotosMenuItem")->isChecked());
+    QVERIFY(!child<QAction>("PhotosMenuItem")->isChecked());
     // A folder just chosen that fails is not kept for the next start.
     QVERIFY(QSettings(PhotoChoice::settingsPath(), QSettings::IniFormat).value("Photos/Paths").isNull());
 
     // The game goes on with the built-in pictures, and without another message.
-    m_form->HandleNewGame(m_form->ui->Level01MenuItem);
-    QVERIFY(m_form->GameTimer->enabled());
+    m_form->HandleNewGame(child<QAction>("Level01MenuItem"));
+    QVERIFY(gameTimer()->enabled());
     QCOMPARE(m_dialogs->messages.size(), 1);
 }
 
@@ -202,7 +218,7 @@ void tst_OwnPhotos::choiceIsKeptForTheNextStart()
              QStringList{folder});
 
     createForm();
-    QVERIFY(m_form->ui->PhotosMenuItem->isChecked());
+    QVERIFY(child<QAction>("PhotosMenuItem")->isChecked());
     QTRY_VERIFY_WITH_TIMEOUT(ownFaces(), 30000);
 
     // Gone by the next start (a stick pulled out): one message, the built-in pictures.
@@ -211,7 +227,7 @@ void tst_OwnPhotos::choiceIsKeptForTheNextStart()
     QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->messages.size(), 1, 30000);
     QVERIFY2(m_dialogs->messages.first().contains(QDir::toNativeSeparators(folder)), qPrintable(m_dialogs->messages.first()));
     QVERIFY(!ownFaces());
-    QVERIFY(m_form->ui->BuiltInPhotosMenuItem->isChecked());
+    QVERIFY(child<QAction>("BuiltInPhotosMenuItem")->isChecked());
     // Kept still: the stick may be back next time.
     QCOMPARE(QSettings(PhotoChoice::settingsPath(), QSettings::IniFormat).value("Photos/Paths").toStringList(),
              QStringList{folder});
@@ -219,20 +235,23 @@ void tst_OwnPhotos::choiceIsKeptForTheNextStart()
 
 void tst_OwnPhotos::builtInAgainAtTheNextDeal()
 {
+    QList<qint64> builtIn;
+    for (int photo = 0; photo < GameRules::PictureCount; ++photo)
+        builtIn << m_form->face(photo).cacheKey();
     choose(makeFolder(QStringLiteral("terug"), 6));
     QTRY_VERIFY_WITH_TIMEOUT(ownFaces(), 30000);
-    m_form->HandleNewGame(m_form->ui->Level00MenuItem);
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->GameTimer->enabled(), 30000);
+    m_form->HandleNewGame(child<QAction>("Level00MenuItem"));
+    QTRY_VERIFY_WITH_TIMEOUT(gameTimer()->enabled(), 30000);
 
     // During a deal its faces stay; the next deal has the built-in ones.
-    m_form->ui->BuiltInPhotosMenuItem->trigger();
-    QVERIFY(m_form->ui->BuiltInPhotosMenuItem->isChecked());
+    child<QAction>("BuiltInPhotosMenuItem")->trigger();
+    QVERIFY(child<QAction>("BuiltInPhotosMenuItem")->isChecked());
     QVERIFY(ownFaces());
-    m_form->HandleNewGame(m_form->ui->Level01MenuItem);
-    QVERIFY(m_form->GameTimer->enabled());
+    m_form->HandleNewGame(child<QAction>("Level01MenuItem"));
+    QVERIFY(gameTimer()->enabled());
     QVERIFY(!ownFaces());
-    for (ImageControl *card : m_form->FKaartenlijst)
-        QCOMPARE(card->picture().cacheKey(), m_form->m_builtInFaces.at(card->tag()).cacheKey());
+    for (ImageControl *card : cards())
+        QCOMPARE(card->picture().cacheKey(), builtIn.at(card->tag()));
     QVERIFY(m_dialogs->shown().isEmpty());
 }
 
@@ -244,10 +263,14 @@ void tst_OwnPhotos::droppedFolderIsChosen()
                   QUrl(QStringLiteral("https://example.com/foto.jpg"))});
     QCOMPARE(PhotoChoice::droppedPaths(&data), QStringList{folder});
 
+    // As a drag brings it: the window takes the drag, then its drop.
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_form.get(), &enter);
+    QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    m_form->dropEvent(&drop);
+    QCoreApplication::sendEvent(m_form.get(), &drop);
     QVERIFY(drop.isAccepted());
-    QVERIFY(m_form->ui->PhotosMenuItem->isChecked());
+    QVERIFY(child<QAction>("PhotosMenuItem")->isChecked());
     QTRY_VERIFY_WITH_TIMEOUT(ownFaces(), 30000);
 }
 

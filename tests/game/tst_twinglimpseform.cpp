@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "game/boardfocus.h"
+#include "game/board.h"
+#include "game/boardaccess.h"
 #include "platform/system/accessibility.h"
 #include "platform/core/exception.h"
 #include "fakedialogs.h"
@@ -9,10 +10,12 @@
 #include "highscore/highscoreform.h"
 #include "toptentable.h"
 #include "game/twinglimpseform.h"
-#include "ui_twinglimpseform.h"
+#include "highscore/toptenmodel.h"
+#include "platform/widgets/statusbar.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QApplication>
 #include <QScopeGuard>
 #include <QMenuBar>
 #include <QPointer>
@@ -119,13 +122,37 @@ private:
     void endPreview() { m_form->HandleGameTimer(nullptr); }
     void wrongPairOn();
     QString panel(int index) const { return m_form->panelText(index); }
-    QProgressBar *timeBar() const { return m_form->ui->TimeProgressBar; }
+    QProgressBar *timeBar() const { return child<QProgressBar>("TimeProgressBar"); }
+    Platform::Timer *gameTimer() const { return child<Platform::Timer>("GameTimer"); }
+    Platform::Timer *cardTimer() const { return child<Platform::Timer>("CardTimer"); }
+    BoardFocusFrame *focusFrame() const { return child<BoardFocusFrame>("BoardFocusFrame"); }
+    ImageControl *cardAtPlace(int place) const { return m_cards.value(m_form->board().cardAt(place)); }
+    int numberOf(ImageControl *card) const { return int(m_cards.indexOf(card)); }
+    int placeOf(ImageControl *card) const { return m_form->board().placeOf(numberOf(card)); }
+    void findPairs(int count);
+    template<typename T>
+    T *child(const char *name) const
+    {
+        return childOf<T>(*m_form, name);
+    }
+    template<typename T>
+    static T *childOf(const TTwinGlimpseForm &form, const char *name)
+    {
+        T *found = form.findChild<T *>(QLatin1String(name));
+        Q_ASSERT(found);
+        return found;
+    }
+    // The card widgets in the card list's order.
+    static QList<ImageControl *> cardsOf(const TTwinGlimpseForm &form);
+    // A picture that lives outside the main window's tree.
+    static QWidget *pictureNamed(const char *name);
     static void keyToPlace(TTwinGlimpseForm &form, int place);
     static QString gameState(const TTwinGlimpseForm &form);
 
     QTemporaryDir m_config;
     std::unique_ptr<FakeDialogs> m_dialogs;
     std::unique_ptr<TTwinGlimpseForm> m_form;
+    QList<ImageControl *> m_cards;
 };
 
 void tst_TwinGlimpseForm::initTestCase()
@@ -141,11 +168,13 @@ void tst_TwinGlimpseForm::init()
     cleanup();
     m_dialogs = std::make_unique<FakeDialogs>();
     m_form = std::make_unique<TTwinGlimpseForm>();
+    m_cards = cardsOf(*m_form);
     QVERIFY2(m_dialogs->errors.isEmpty(), qPrintable(m_dialogs->errors.join(u'\n')));
 }
 
 void tst_TwinGlimpseForm::cleanup()
 {
+    m_cards.clear();
     m_form.reset();
     m_dialogs.reset();
 }
@@ -153,17 +182,17 @@ void tst_TwinGlimpseForm::cleanup()
 QAction *tst_TwinGlimpseForm::levelItem(int level) const
 {
     switch (level) {
-    case 0: return m_form->ui->Level00MenuItem;
-    case 1: return m_form->ui->Level01MenuItem;
-    case 5: return m_form->ui->Level05MenuItem;
-    default: return m_form->ui->Level10MenuItem;
+    case 0: return child<QAction>("Level00MenuItem");
+    case 1: return child<QAction>("Level01MenuItem");
+    case 5: return child<QAction>("Level05MenuItem");
+    default: return child<QAction>("Level10MenuItem");
     }
 }
 
 QList<ImageControl *> tst_TwinGlimpseForm::cardsOf(int tag) const
 {
     QList<ImageControl *> cards;
-    for (ImageControl *card : m_form->FKaartenlijst) {
+    for (ImageControl *card : m_cards) {
         if (card->tag() == tag)
             cards << card;
     }
@@ -172,7 +201,31 @@ QList<ImageControl *> tst_TwinGlimpseForm::cardsOf(int tag) const
 
 bool tst_TwinGlimpseForm::faceUp(ImageControl *card) const
 {
-    return card->picture().cacheKey() == m_form->FPlaatjeslijst.at(card->tag())->picture().cacheKey();
+    return card->picture().cacheKey() == m_form->face(card->tag()).cacheKey();
+}
+
+QList<ImageControl *> tst_TwinGlimpseForm::cardsOf(const TTwinGlimpseForm &form)
+{
+    QList<ImageControl *> cards;
+    for (int i = 0; i < GameRules::CardCount; ++i)
+        cards << childOf<ImageControl>(form, qPrintable(QStringLiteral("Card%1").arg(i)));
+    return cards;
+}
+
+QWidget *tst_TwinGlimpseForm::pictureNamed(const char *name)
+{
+    const QList<QWidget *> all = QApplication::allWidgets();
+    const auto it = std::find_if(all.cbegin(), all.cend(), [name](QWidget *w) { return w->objectName() == QLatin1String(name); });
+    return it == all.cend() ? nullptr : *it;
+}
+
+// Finds the pairs of the first count photographs.
+void tst_TwinGlimpseForm::findPairs(int count)
+{
+    for (int tag = 0; tag < count; ++tag) {
+        click(cardsOf(tag).at(0));
+        click(cardsOf(tag).at(1));
+    }
 }
 
 void tst_TwinGlimpseForm::click(ImageControl *card)
@@ -194,10 +247,10 @@ void tst_TwinGlimpseForm::wrongPairOn()
 void tst_TwinGlimpseForm::idleWindow()
 {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Twin Glimpse"));
-    QCOMPARE(m_form->ui->MainPanel->size(), QSize(468, 369));
+    QCOMPARE(child<QWidget>("MainPanel")->size(), QSize(468, 369));
     QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(m_form->ui->StatusBar->panelCount(), 7);
+    QCOMPARE(child<Platform::StatusBar>("StatusBar")->panelCount(), 7);
     QCOMPARE(panel(0), QStringLiteral("Fouten:"));
     QCOMPARE(panel(2), QStringLiteral("Punten:"));
     QCOMPARE(panel(4), QStringLiteral("Niveau:"));
@@ -205,21 +258,21 @@ void tst_TwinGlimpseForm::idleWindow()
         QVERIFY(panel(i).isEmpty());
     QCOMPARE(timeBar()->value(), 0);
     QCOMPARE(timeBar()->geometry(), QRect(0, 330, 468, 15));
-    QCOMPARE(m_form->ui->StatusBar->geometry(), QRect(0, 350, 468, 19));
-    QVERIFY(!m_form->GameTimer->enabled());
-    QVERIFY(!m_form->CardTimer->enabled());
-    QCOMPARE(m_form->CardTimer->interval(), 1500);
-    QCOMPARE(m_form->GameTimer->interval(), 6000);
-    QVERIFY(m_form->GameOver);
-    QVERIFY(!m_form->Ingame);
-    QCOMPARE(m_form->Punten, 100);
-    QCOMPARE(m_form->LastCard, -1);
+    QCOMPARE(child<Platform::StatusBar>("StatusBar")->geometry(), QRect(0, 350, 468, 19));
+    QVERIFY(!gameTimer()->enabled());
+    QVERIFY(!cardTimer()->enabled());
+    QCOMPARE(cardTimer()->interval(), 1500);
+    QCOMPARE(gameTimer()->interval(), 6000);
+    QVERIFY(m_form->state().GameOver);
+    QVERIFY(!m_form->state().Ingame);
+    QCOMPARE(m_form->state().Punten, 100);
+    QCOMPARE(m_form->board().lastCard(), -1);
 
     // Clicking a card before any game does nothing.
-    ImageControl *card = m_form->FKaartenlijst.first();
+    ImageControl *card = m_cards.first();
     click(card);
     QVERIFY(faceUp(card));
-    QCOMPARE(m_form->LastCard, -1);
+    QCOMPARE(m_form->board().lastCard(), -1);
     QVERIFY(panel(1).isEmpty());
 }
 
@@ -229,7 +282,7 @@ void tst_TwinGlimpseForm::boardBeforeFirstGame()
     const int expectedTags[3][4] = {{0, 1, 3, 4}, {0, 2, 3, 5}, {1, 2, 4, 5}};
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 3; ++r) {
-            ImageControl *card = m_form->FKaartenlijst.at(c * 3 + r);
+            ImageControl *card = m_cards.at(c * 3 + r);
             QCOMPARE(card->geometry(), QRect(10 + 115 * c, 5 + 115 * r, 105, 105));
             QCOMPARE(card->tag(), expectedTags[r][c]);
             QVERIFY(faceUp(card));
@@ -238,11 +291,12 @@ void tst_TwinGlimpseForm::boardBeforeFirstGame()
     }
     // Six different photographs and a back that differs from all of them.
     QSet<qint64> keys;
-    for (ImageControl *photo : m_form->FPlaatjeslijst)
-        keys << photo->picture().toImage().cacheKey();
-    QCOMPARE(keys.size(), 6);
+    for (int photo = 0; photo < GameRules::PictureCount; ++photo)
+        keys << m_form->face(photo).toImage().cacheKey();
+    keys << m_form->back().toImage().cacheKey();
+    QCOMPARE(keys.size(), 7);
     // Decoded for the plain test screen, not at the stored 315 pixels.
-    QCOMPARE(m_form->ui->BacksideImage->picture().size(), QSize(197, 197));
+    QCOMPARE(m_form->back().size(), QSize(197, 197));
 }
 
 void tst_TwinGlimpseForm::menuCaptions()
@@ -279,14 +333,16 @@ void tst_TwinGlimpseForm::shuffleKeepsEveryPlaceFilled()
         for (int r = 0; r < 3; ++r)
             expected << QPoint(GameRules::placeLeft(c), GameRules::placeTop(r));
     bool moved = false;
+    // Every new game deals from a fresh shuffle of the last arrangement.
     for (int round = 0; round < 5; ++round) {
-        m_form->ShuffleCards();
+        startGame(1);
         QSet<QPoint> places;
         for (int i = 0; i < 12; ++i) {
-            ImageControl *card = m_form->FKaartenlijst.at(i);
+            ImageControl *card = m_cards.at(i);
             places << card->pos();
             QCOMPARE(card->tag(), i / 2); // the list itself never changes
             QCOMPARE(card->size(), QSize(105, 105));
+            QCOMPARE(card->pos(), BoardFocus::placeTopLeft(m_form->board().placeOf(i)));
             moved = moved || card->pos() != QPoint(GameRules::placeLeft(i / 3), GameRules::placeTop(i % 3));
         }
         QCOMPARE(places, expected);
@@ -296,15 +352,22 @@ void tst_TwinGlimpseForm::shuffleKeepsEveryPlaceFilled()
 
 void tst_TwinGlimpseForm::showPictureFollowsTheCard()
 {
-    m_form->ShuffleCards();
-    m_form->ShowAllBacksides();
-    for (ImageControl *card : m_form->FKaartenlijst)
-        QCOMPARE(card->picture().cacheKey(), m_form->ui->BacksideImage->picture().cacheKey());
-    ImageControl *card = m_form->FKaartenlijst.at(7);
-    m_form->ShowPicture(card);
+    // The cards draw the board: a shuffled deal, all backs, then one card
+    // shows its own photograph wherever it lies.
+    startGame(1);
+    endPreview();
+    for (ImageControl *card : m_cards)
+        QCOMPARE(card->picture().cacheKey(), m_form->back().cacheKey());
+    ImageControl *card = m_cards.at(7);
+    click(card);
     QVERIFY(faceUp(card));
-    m_form->ShowAllPictures();
-    for (ImageControl *c : m_form->FKaartenlijst)
+    QCOMPARE(card->pos(), BoardFocus::placeTopLeft(m_form->board().placeOf(7)));
+    for (ImageControl *c : m_cards) {
+        if (c != card)
+            QCOMPARE(c->picture().cacheKey(), m_form->back().cacheKey());
+    }
+    startGame(1);
+    for (ImageControl *c : m_cards)
         QVERIFY(faceUp(c));
 }
 
@@ -328,22 +391,22 @@ void tst_TwinGlimpseForm::newGame()
     QFETCH(int, percent);
     const int fullHeight = m_form->height();
     startGame(item);
-    QCOMPARE(m_form->Oefenen, practice);
-    QCOMPARE(m_form->Level, level);
-    QCOMPARE(int(m_form->Procentmore), percent);
-    QCOMPARE(m_form->Punten, 100);
-    QVERIFY(!m_form->Ingame);
-    QVERIFY(!m_form->GameOver);
+    QCOMPARE(m_form->state().Oefenen, practice);
+    QCOMPARE(m_form->state().Level, level);
+    QCOMPARE(int(m_form->state().Procentmore), percent);
+    QCOMPARE(m_form->state().Punten, 100);
+    QVERIFY(!m_form->state().Ingame);
+    QVERIFY(!m_form->state().GameOver);
     QCOMPARE(timeBar()->value(), 100);
-    QVERIFY(m_form->GameTimer->enabled());
-    QCOMPARE(m_form->GameTimer->interval(), 5000);
-    QVERIFY(!m_form->CardTimer->enabled());
+    QVERIFY(gameTimer()->enabled());
+    QCOMPARE(gameTimer()->interval(), 5000);
+    QVERIFY(!cardTimer()->enabled());
     QCOMPARE(timeBar()->isVisibleTo(m_form.get()), !practice);
-    QCOMPARE(m_form->ui->StatusBar->isVisibleTo(m_form.get()), !practice);
+    QCOMPARE(child<Platform::StatusBar>("StatusBar")->isVisibleTo(m_form.get()), !practice);
     QCOMPARE(m_form->height(), practice ? fullHeight - 34 : fullHeight);
     for (int i : {1, 3, 5})
         QVERIFY(panel(i).isEmpty());
-    for (ImageControl *card : m_form->FKaartenlijst)
+    for (ImageControl *card : m_cards)
         QVERIFY(faceUp(card));
     QVERIFY(m_dialogs->messages.isEmpty());
 }
@@ -357,7 +420,7 @@ void tst_TwinGlimpseForm::invalidLevel()
     QAction other;
     QVERIFY_THROWS_EXCEPTION(Exception, m_form->HandleNewGame(&other));
     try {
-        m_form->HandleNewGame(m_form->ui->ExitMenuItem);
+        m_form->HandleNewGame(child<QAction>("ExitMenuItem"));
         QFAIL("no error raised");
     } catch (const Exception &e) {
         QCOMPARE(e.message(), QStringLiteral("Error: Invalid level!"));
@@ -365,23 +428,23 @@ void tst_TwinGlimpseForm::invalidLevel()
     // Panels cleared and practice flag set; the game itself goes on untouched.
     for (int i : {1, 3, 5})
         QVERIFY(panel(i).isEmpty());
-    QVERIFY(!m_form->Oefenen);
-    QVERIFY(m_form->Ingame);
-    QCOMPARE(m_form->LastCard, 2);
-    QVERIFY(m_form->GameTimer->enabled());
-    QCOMPARE(m_form->GameTimer->interval(), 500);
+    QVERIFY(!m_form->state().Oefenen);
+    QVERIFY(m_form->state().Ingame);
+    QCOMPARE(m_form->board().lastCard(), 2);
+    QVERIFY(gameTimer()->enabled());
+    QCOMPARE(gameTimer()->interval(), 500);
 }
 
 void tst_TwinGlimpseForm::firstTickTurnsCardsAndSetsPlayTick()
 {
     startGame(10);
     endPreview();
-    QVERIFY(m_form->Ingame);
-    QCOMPARE(m_form->GameTimer->interval(), 95);
-    QCOMPARE(m_form->CardTimer->interval(), 95);
-    QVERIFY(!m_form->CardTimer->enabled());
+    QVERIFY(m_form->state().Ingame);
+    QCOMPARE(gameTimer()->interval(), 95);
+    QCOMPARE(cardTimer()->interval(), 95);
+    QVERIFY(!cardTimer()->enabled());
     QCOMPARE(timeBar()->value(), 100); // not lowered on this tick
-    for (ImageControl *card : m_form->FKaartenlijst)
+    for (ImageControl *card : m_cards)
         QVERIFY(!faceUp(card));
     QCOMPARE(panel(1), QStringLiteral("0"));
     QCOMPARE(panel(3), QStringLiteral("100"));
@@ -392,46 +455,51 @@ void tst_TwinGlimpseForm::firstTickTurnsCardsAndSetsPlayTick()
 
 void tst_TwinGlimpseForm::wrongPair_data()
 {
+    QTest::addColumn<int>("earlier"); // wrong pairs turned back before
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("after");
-    QTest::newRow("100") << 100 << 95;
-    QTest::newRow("6") << 6 << 1;
-    QTest::newRow("5") << 5 << 0;
-    QTest::newRow("3") << 3 << 0;
-    QTest::newRow("0") << 0 << 0;
+    QTest::newRow("100") << 0 << 100 << 95;
+    QTest::newRow("5") << 19 << 5 << 0;
+    QTest::newRow("0") << 20 << 0 << 0;
 }
 
 void tst_TwinGlimpseForm::wrongPair()
 {
+    QFETCH(int, earlier);
     QFETCH(int, before);
     QFETCH(int, after);
     startGame(1);
     endPreview();
-    m_form->Punten = before;
+    for (int i = 0; i < earlier; ++i) {
+        wrongPairOn();
+        m_form->HandleCardTimer(nullptr);
+    }
+    QCOMPARE(m_form->state().Punten, before);
+    const int bar = timeBar()->value();
     ImageControl *first = cardsOf(0).at(0);
     ImageControl *second = cardsOf(1).at(0);
     click(first);
-    QCOMPARE(m_form->LastCard, 0);
-    QVERIFY(!m_form->CardTimer->enabled());
+    QCOMPARE(m_form->board().lastCard(), 0);
+    QVERIFY(!cardTimer()->enabled());
     click(second);
     QVERIFY(faceUp(first) && faceUp(second));
-    QVERIFY(m_form->CardTimer->enabled());
-    QCOMPARE(m_form->Fouten, 1);
-    QCOMPARE(m_form->Punten, after);
-    QCOMPARE(m_form->LastCard, -1);
-    QCOMPARE(panel(1), QStringLiteral("1"));
+    QVERIFY(cardTimer()->enabled());
+    QCOMPARE(m_form->state().Fouten, earlier + 1);
+    QCOMPARE(m_form->state().Punten, after);
+    QCOMPARE(m_form->board().lastCard(), -1);
+    QCOMPARE(panel(1), QString::number(earlier + 1));
     QCOMPARE(panel(3), QString::number(after));
-    QCOMPARE(timeBar()->value(), 100);
+    QCOMPARE(timeBar()->value(), bar);
 
     m_form->HandleCardTimer(nullptr);
     QVERIFY(!faceUp(first) && !faceUp(second));
-    QVERIFY(!m_form->CardTimer->enabled());
-    QCOMPARE(timeBar()->value(), 98);
-    QCOMPARE(m_form->SLImcard, nullptr);
-    QCOMPARE(m_form->LIMCard, nullptr);
+    QVERIFY(!cardTimer()->enabled());
+    QCOMPARE(timeBar()->value(), bar - 2);
+    QCOMPARE(m_cards.value(m_form->board().secondCard()), nullptr);
+    QCOMPARE(m_cards.value(m_form->board().firstCard()), nullptr);
     // A second tick of the card timer has nothing left to turn.
     m_form->HandleCardTimer(nullptr);
-    QCOMPARE(timeBar()->value(), 98);
+    QCOMPARE(timeBar()->value(), bar - 2);
 }
 
 void tst_TwinGlimpseForm::rightPair()
@@ -442,30 +510,23 @@ void tst_TwinGlimpseForm::rightPair()
     click(pair.at(0));
     click(pair.at(1));
     QVERIFY(faceUp(pair.at(0)) && faceUp(pair.at(1)));
-    QCOMPARE(m_form->Punten, 110);
-    QCOMPARE(m_form->Fouten, 0);
-    QCOMPARE(int(m_form->ImagesHadd), 1 << 3);
-    QVERIFY(!m_form->CardTimer->enabled());
+    QCOMPARE(m_form->state().Punten, 110);
+    QCOMPARE(m_form->state().Fouten, 0);
+    QCOMPARE(int(m_form->board().foundPictures()), 1 << 3);
+    QVERIFY(!cardTimer()->enabled());
     QCOMPARE(panel(3), QStringLiteral("110"));
-    QCOMPARE(m_form->LIMCard, pair.at(0)); // a right pair leaves both references
-    QCOMPARE(m_form->SLImcard, pair.at(1));
+    QCOMPARE(m_cards.value(m_form->board().firstCard()), pair.at(0)); // a right pair leaves both references
+    QCOMPARE(m_cards.value(m_form->board().secondCard()), pair.at(1));
 }
 
 void tst_TwinGlimpseForm::ignoredClicks()
 {
     const auto unchanged = [this](ImageControl *card, const char *what) {
-        const bool wasUp = faceUp(card);
-        const int lastCard = m_form->LastCard, points = m_form->Punten, mistakes = m_form->Fouten;
-        const auto found = m_form->ImagesHadd;
-        const bool cardTimer = m_form->CardTimer->enabled();
+        const QString before = gameState(*m_form);
         click(card);
-        QVERIFY2(faceUp(card) == wasUp, what);
-        QVERIFY2(m_form->LastCard == lastCard && m_form->Punten == points && m_form->Fouten == mistakes
-                     && m_form->ImagesHadd == found && m_form->CardTimer->enabled() == cardTimer,
-                 what);
+        QVERIFY2(gameState(*m_form) == before, what);
     };
     startGame(1);
-    m_form->ShowBackside(cardsOf(4).at(0)); // make a turn visible if one happened
     unchanged(cardsOf(4).at(0), "preview");
     endPreview();
     wrongPairOn();
@@ -476,7 +537,7 @@ void tst_TwinGlimpseForm::ignoredClicks()
     unchanged(cardsOf(2).at(0), "found pair");
     click(cardsOf(5).at(0));
     unchanged(cardsOf(5).at(0), "open first card");
-    QCOMPARE(m_form->LastCard, 5);
+    QCOMPARE(m_form->board().lastCard(), 5);
 }
 
 void tst_TwinGlimpseForm::turnBackLowersTimeBarNotBelowZero()
@@ -487,9 +548,9 @@ void tst_TwinGlimpseForm::turnBackLowersTimeBarNotBelowZero()
     wrongPairOn();
     m_form->HandleCardTimer(nullptr);
     QCOMPARE(timeBar()->value(), 0);
-    QVERIFY(!m_form->GameOver); // the next tick ends the game
+    QVERIFY(!m_form->state().GameOver); // the next tick ends the game
     m_form->HandleGameTimer(nullptr);
-    QVERIFY(m_form->GameOver);
+    QVERIFY(m_form->state().GameOver);
     QCOMPARE(timeBar()->value(), 0);
 }
 
@@ -524,78 +585,78 @@ void tst_TwinGlimpseForm::dealComplete()
     bool allUp = true;
     m_dialogs->onInformation = [&](const QString &) {
         panelsDuringMessage = panel(3) + u'/' + panel(5);
-        for (ImageControl *card : m_form->FKaartenlijst)
+        for (ImageControl *card : m_cards)
             allUp = allUp && faceUp(card);
-        QVERIFY(!m_form->GameTimer->enabled());
+        QVERIFY(!gameTimer()->enabled());
     };
     click(cardsOf(5).at(0));
     click(cardsOf(5).at(1));
     QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Je gaat nu naar niveau 2")});
     QCOMPARE(panelsDuringMessage, QString::number(pointsBeforeBonus) + QStringLiteral("/1"));
     QVERIFY(allUp);
-    QCOMPARE(m_form->Punten, points);
-    QCOMPARE(m_form->Level, 2);
+    QCOMPARE(m_form->state().Punten, points);
+    QCOMPARE(m_form->state().Level, 2);
     QCOMPARE(panel(1), QStringLiteral("0"));
     QCOMPARE(panel(3), QString::number(points));
     QCOMPARE(panel(5), QStringLiteral("2"));
     // The next deal: preview of 3500 ms, then a play tick of 275 ms.
-    QCOMPARE(m_form->GameTimer->interval(), 3500);
-    QVERIFY(m_form->GameTimer->enabled());
-    QVERIFY(!m_form->Ingame);
+    QCOMPARE(gameTimer()->interval(), 3500);
+    QVERIFY(gameTimer()->enabled());
+    QVERIFY(!m_form->state().Ingame);
     QCOMPARE(timeBar()->value(), 100);
-    QCOMPARE(int(m_form->ImagesHadd), 0);
-    QCOMPARE(m_form->Fouten, 0);
+    QCOMPARE(int(m_form->board().foundPictures()), 0);
+    QCOMPARE(m_form->state().Fouten, 0);
     endPreview();
-    QCOMPARE(m_form->GameTimer->interval(), 275);
+    QCOMPARE(gameTimer()->interval(), 275);
     QVERIFY(m_dialogs->modalShown.isEmpty());
 }
 
 void tst_TwinGlimpseForm::gameOver_data()
 {
     QTest::addColumn<int>("item");
-    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("pairs"); // found before the time runs out, 10 points each
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("finalPoints");
-    QTest::newRow("Beginner: no bonus") << 1 << 130 << QStringList{" G a m e   o v e r ! "} << 130;
-    QTest::newRow("Gevorderde 130") << 5 << 130
+    QTest::newRow("Beginner: no bonus") << 1 << 3 << QStringList{" G a m e   o v e r ! "} << 130;
+    QTest::newRow("Gevorderde 130") << 5 << 3
         << QStringList{" G a m e   o v e r ! ",
                        "Start niveau bonus 5%\n\r\n\rPunten : 130\n\rBonus : 6\n\rTotaal : 136"} << 136;
-    QTest::newRow("Expert 1234") << 10 << 1234
+    QTest::newRow("Expert 150") << 10 << 5
         << QStringList{" G a m e   o v e r ! ",
-                       "Start niveau bonus 10%\n\r\n\rPunten : 1234\n\rBonus : 123\n\rTotaal : 1357"} << 1357;
-    QTest::newRow("Oefenen: no bonus") << 0 << 100 << QStringList{" G a m e   o v e r ! "} << 100;
+                       "Start niveau bonus 10%\n\r\n\rPunten : 150\n\rBonus : 15\n\rTotaal : 165"} << 165;
+    QTest::newRow("Oefenen: no points, no bonus") << 0 << 3 << QStringList{" G a m e   o v e r ! "} << 100;
 }
 
 void tst_TwinGlimpseForm::gameOver()
 {
     QFETCH(int, item);
-    QFETCH(int, points);
+    QFETCH(int, pairs);
     QFETCH(QStringList, messages);
     QFETCH(int, finalPoints);
     startGame(item);
     endPreview();
-    m_form->Punten = points;
+    findPairs(pairs);
     bool timersOffDuringMessages = true;
     m_dialogs->onInformation = [&](const QString &) {
-        timersOffDuringMessages = timersOffDuringMessages && !m_form->GameTimer->enabled() && !m_form->CardTimer->enabled();
+        timersOffDuringMessages = timersOffDuringMessages && !gameTimer()->enabled() && !cardTimer()->enabled();
     };
     if (item == 0)
         timeBar()->setValue(0); // practice ticks don't lower the bar
-    for (int tick = 0; tick < 100 && !m_form->GameOver; ++tick)
+    for (int tick = 0; tick < 100 && !m_form->state().GameOver; ++tick)
         m_form->HandleGameTimer(nullptr);
-    QVERIFY(m_form->GameOver);
-    QVERIFY(!m_form->Ingame);
+    QVERIFY(m_form->state().GameOver);
+    QVERIFY(!m_form->state().Ingame);
     QCOMPARE(m_dialogs->messages, messages);
     QVERIFY(timersOffDuringMessages);
-    QCOMPARE(m_form->Punten, finalPoints);
+    QCOMPARE(m_form->state().Punten, finalPoints);
     QCOMPARE(panel(3), QString::number(finalPoints));
     QCOMPARE(panel(5), QString::number(item == 0 ? 1 : item));
     // Then the score is offered and the Top 10 shown, exactly once.
     QCOMPARE(m_dialogs->modalShown.size(), 1);
-    QVERIFY(!m_form->GameTimer->enabled());
+    QVERIFY(!gameTimer()->enabled());
     m_form->ChangeEventExecute(); // nothing else calls it until a new game
-    click(m_form->FKaartenlijst.first());
-    QCOMPARE(m_form->LastCard, -1);
+    click(m_cards.first());
+    QCOMPARE(m_form->board().lastCard(), -1);
 }
 
 void tst_TwinGlimpseForm::gameOverKeepsWrongPairFaceUp()
@@ -605,10 +666,10 @@ void tst_TwinGlimpseForm::gameOverKeepsWrongPairFaceUp()
     timeBar()->setValue(1);
     wrongPairOn();
     m_form->HandleGameTimer(nullptr);
-    QVERIFY(m_form->GameOver);
-    QVERIFY(!m_form->CardTimer->enabled());
+    QVERIFY(m_form->state().GameOver);
+    QVERIFY(!cardTimer()->enabled());
     QVERIFY(faceUp(cardsOf(0).at(0)) && faceUp(cardsOf(1).at(0)));
-    QCOMPARE(m_form->Fouten, 1);
+    QCOMPARE(m_form->state().Fouten, 1);
 }
 
 void tst_TwinGlimpseForm::sixthPairAfterEmptiedBar()
@@ -627,13 +688,13 @@ void tst_TwinGlimpseForm::sixthPairAfterEmptiedBar()
     // Both last pairs found before the next tick: the deal still counts.
     click(cardsOf(0).at(0));
     click(cardsOf(0).at(1));
-    const int before = m_form->Punten;
+    const int before = m_form->state().Punten;
     click(cardsOf(5).at(0));
     click(cardsOf(5).at(1));
     QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Je gaat nu naar niveau 2")});
-    QCOMPARE(m_form->Punten, before + 10 + 0 + 250); // no time left, one mistake
-    QCOMPARE(m_form->Level, 2);
-    QVERIFY(!m_form->GameOver);
+    QCOMPARE(m_form->state().Punten, before + 10 + 0 + 250); // no time left, one mistake
+    QCOMPARE(m_form->state().Level, 2);
+    QVERIFY(!m_form->state().GameOver);
     QCOMPARE(timeBar()->value(), 100);
 }
 
@@ -644,15 +705,15 @@ void tst_TwinGlimpseForm::practiceEndsAfterFiftyTurnedBackPairs()
     for (int i = 0; i < 50; ++i) {
         wrongPairOn();
         m_form->HandleCardTimer(nullptr);
-        QVERIFY(!m_form->GameOver);
+        QVERIFY(!m_form->state().GameOver);
         m_form->HandleGameTimer(nullptr);
         if (i < 49)
             QCOMPARE(timeBar()->value(), 100 - 2 * (i + 1));
     }
-    QVERIFY(m_form->GameOver);
+    QVERIFY(m_form->state().GameOver);
     QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral(" G a m e   o v e r ! ")});
-    QCOMPARE(m_form->Punten, 100);
-    QCOMPARE(m_form->Fouten, 0);
+    QCOMPARE(m_form->state().Punten, 100);
+    QCOMPARE(m_form->state().Fouten, 0);
     QCOMPARE(panel(3), QStringLiteral("100"));
     QCOMPARE(panel(5), QStringLiteral("1"));
     QCOMPARE(m_dialogs->modalShown.size(), 1);
@@ -666,16 +727,16 @@ void tst_TwinGlimpseForm::practiceDealComplete()
         click(cardsOf(tag).at(0));
         click(cardsOf(tag).at(1));
     }
-    QVERIFY(!m_form->GameTimer->enabled());
-    QVERIFY(!m_form->CardTimer->enabled());
+    QVERIFY(!gameTimer()->enabled());
+    QVERIFY(!cardTimer()->enabled());
     QVERIFY(m_dialogs->messages.isEmpty());
-    QVERIFY(m_form->Ingame);
-    QCOMPARE(m_form->Level, 1);
-    QCOMPARE(m_form->Punten, 100);
-    for (ImageControl *card : m_form->FKaartenlijst)
+    QVERIFY(m_form->state().Ingame);
+    QCOMPARE(m_form->state().Level, 1);
+    QCOMPARE(m_form->state().Punten, 100);
+    for (ImageControl *card : m_cards)
         QVERIFY(faceUp(card));
-    click(m_form->FKaartenlijst.first());
-    QVERIFY(!m_form->GameTimer->enabled());
+    click(m_cards.first());
+    QVERIFY(!gameTimer()->enabled());
 }
 
 void tst_TwinGlimpseForm::levelCommandDropsOldGame_data()
@@ -699,16 +760,16 @@ void tst_TwinGlimpseForm::levelCommandDropsOldGame()
     if (during == Moment::WrongPair)
         wrongPairOn();
     startGame(1);
-    QVERIFY(!m_form->CardTimer->enabled());
-    QCOMPARE(m_form->GameTimer->interval(), 5000);
-    QVERIFY(m_form->GameTimer->enabled());
-    QCOMPARE(m_form->Punten, 100);
-    QCOMPARE(m_form->Level, 1);
-    QCOMPARE(int(m_form->Procentmore), 0);
+    QVERIFY(!cardTimer()->enabled());
+    QCOMPARE(gameTimer()->interval(), 5000);
+    QVERIFY(gameTimer()->enabled());
+    QCOMPARE(m_form->state().Punten, 100);
+    QCOMPARE(m_form->state().Level, 1);
+    QCOMPARE(int(m_form->state().Procentmore), 0);
     QCOMPARE(timeBar()->value(), 100);
     for (int i : {1, 3, 5})
         QVERIFY(panel(i).isEmpty());
-    for (ImageControl *card : m_form->FKaartenlijst)
+    for (ImageControl *card : m_cards)
         QVERIFY(faceUp(card));
     QVERIFY(m_dialogs->messages.isEmpty());
     QVERIFY(m_dialogs->modalShown.isEmpty());
@@ -722,12 +783,12 @@ void tst_TwinGlimpseForm::newDealAcceptsLastFirstCard()
         click(cardsOf(tag).at(0));
         click(cardsOf(tag).at(1));
     }
-    ImageControl *lastFirst = m_form->LIMCard;
+    ImageControl *lastFirst = m_cards.value(m_form->board().firstCard());
     QVERIFY(lastFirst);
     endPreview();
     click(lastFirst);
     QVERIFY(faceUp(lastFirst));
-    QCOMPARE(m_form->LastCard, lastFirst->tag());
+    QCOMPARE(m_form->board().lastCard(), lastFirst->tag());
 }
 
 namespace {
@@ -762,7 +823,7 @@ void tst_TwinGlimpseForm::timeBarDrawnAtEveryStep()
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     startGame(1);
     endPreview();
-    m_form->GameTimer->setEnabled(false); // the test makes the ticks
+    gameTimer()->setEnabled(false); // the test makes the ticks
     PaintCounter paints(timeBar());
     QCoreApplication::processEvents();
     for (int step = 0; step < 6; ++step) {
@@ -782,12 +843,12 @@ void tst_TwinGlimpseForm::barsStayDockedToTheBottom()
 {
     // Practice hides the time bar and the status bar: the spacer moves down to the edge.
     startGame(0);
-    QCOMPARE(m_form->ui->MainPanel->height(), 335);
-    QCOMPARE(m_form->ui->Panel1->geometry(), QRect(0, 330, 468, 5));
+    QCOMPARE(child<QWidget>("MainPanel")->height(), 335);
+    QCOMPARE(child<QWidget>("Panel1")->geometry(), QRect(0, 330, 468, 5));
     startGame(1);
-    QCOMPARE(m_form->ui->MainPanel->height(), 369);
-    QCOMPARE(m_form->ui->StatusBar->geometry(), QRect(0, 350, 468, 19));
-    QCOMPARE(m_form->ui->Panel1->geometry(), QRect(0, 345, 468, 5));
+    QCOMPARE(child<QWidget>("MainPanel")->height(), 369);
+    QCOMPARE(child<Platform::StatusBar>("StatusBar")->geometry(), QRect(0, 350, 468, 19));
+    QCOMPARE(child<QWidget>("Panel1")->geometry(), QRect(0, 345, 468, 5));
     QCOMPARE(timeBar()->geometry(), QRect(0, 330, 468, 15));
 }
 
@@ -796,9 +857,9 @@ void tst_TwinGlimpseForm::spacerCutsTheBottomRow()
     // In practice the spacer lies over the bottom row of cards, which reaches
     // below it: the cards end where the spacer begins.
     startGame(0);
-    const QImage board = m_form->ui->MainPanel->grab().toImage();
-    const QColor ground = m_form->ui->MainPanel->palette().color(QPalette::Window);
-    const QRect spacer = m_form->ui->Panel1->geometry();
+    const QImage board = child<QWidget>("MainPanel")->grab().toImage();
+    const QColor ground = child<QWidget>("MainPanel")->palette().color(QPalette::Window);
+    const QRect spacer = child<QWidget>("Panel1")->geometry();
     for (int y = spacer.top(); y <= spacer.bottom(); ++y) {
         for (int x = 0; x < board.width(); ++x)
             QCOMPARE(board.pixelColor(x, y), ground);
@@ -810,7 +871,7 @@ void tst_TwinGlimpseForm::outsideQuitWhileABoxIsOpen_data()
     QTest::addColumn<OpenBox>("during");
     QTest::addColumn<QStringList>("messages");
     const QString gameOver = QStringLiteral(" G a m e   o v e r ! ");
-    const QString bonus = QStringLiteral("Start niveau bonus 10%\n\r\n\rPunten : 1234\n\rBonus : 123\n\rTotaal : 1357");
+    const QString bonus = QStringLiteral("Start niveau bonus 10%\n\r\n\rPunten : 130\n\rBonus : 13\n\rTotaal : 143");
     QTest::newRow("level message") << OpenBox::Level << QStringList{QStringLiteral("Je gaat nu naar niveau 11")};
     QTest::newRow("game-over message") << OpenBox::GameOver << QStringList{gameOver};
     QTest::newRow("bonus message") << OpenBox::Bonus << QStringList{gameOver, bonus};
@@ -821,10 +882,9 @@ void tst_TwinGlimpseForm::outsideQuitWhileABoxIsOpen()
 {
     QFETCH(OpenBox, during);
     QFETCH(QStringList, messages);
-    const TopTen::Table tableBefore = m_form->HighScoreForm->table();
+    const TopTen::Table tableBefore = m_form->topTen().table();
     startGame(10);
     endPreview();
-    m_form->Punten = 1234;
     // The window closes (SIGTERM, end of session) while the box is open.
     const auto quitDuring = [&](OpenBox box) {
         if (box == during)
@@ -838,27 +898,29 @@ void tst_TwinGlimpseForm::outsideQuitWhileABoxIsOpen()
     m_dialogs->onInputBox = [&] { quitDuring(OpenBox::NamePrompt); };
     m_dialogs->answers << QStringLiteral("Anna");
     if (during == OpenBox::Level) {
-        for (int tag = 0; tag < GameRules::PictureCount; ++tag) {
-            click(cardsOf(tag).at(0));
-            click(cardsOf(tag).at(1));
-        }
+        findPairs(GameRules::PictureCount);
         // The window is going: no next deal starts.
-        QVERIFY(!m_form->GameTimer->enabled());
-        QCOMPARE(int(m_form->ImagesHadd), int(GameRules::AllPairsFound));
+        QVERIFY(!gameTimer()->enabled());
+        QCOMPARE(int(m_form->board().foundPictures()), int(GameRules::AllPairsFound));
     } else {
+        findPairs(3);
         timeBar()->setValue(1);
         m_form->HandleGameTimer(nullptr);
-        QVERIFY(m_form->GameOver);
+        QVERIFY(m_form->state().GameOver);
     }
     QCOMPARE(m_dialogs->messages, messages);
     QCOMPARE(m_dialogs->inputs.size(), during == OpenBox::NamePrompt ? 1 : 0);
-    QCOMPARE(m_form->HighScoreForm->table(), tableBefore);
+    QCOMPARE(m_form->topTen().table(), tableBefore);
     QVERIFY(m_dialogs->modalShown.isEmpty());
 }
 
 void tst_TwinGlimpseForm::destroyReleasesTheTopTenWindow()
 {
-    const QPointer<QWidget> topTen = m_form->HighScoreForm;
+    QPointer<QWidget> topTen;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<THighScoreForm *>(window))
+            topTen = window;
+    }
     QVERIFY(topTen);
     QVERIFY(!topTen->parent());
     m_form.reset();
@@ -869,9 +931,9 @@ void tst_TwinGlimpseForm::destroyReleasesTheTopTenWindow()
 // Walks the focus frame of form to place with the arrow keys.
 void tst_TwinGlimpseForm::keyToPlace(TTwinGlimpseForm &form, int place)
 {
-    const int from = form.FocusFrame->place();
-    const int rows = BoardFocus::placeRow(place) - BoardFocus::placeRow(from);
-    const int columns = BoardFocus::placeColumn(place) - BoardFocus::placeColumn(from);
+    const int from = childOf<BoardFocusFrame>(form, "BoardFocusFrame")->place();
+    const int rows = Board::placeRow(place) - Board::placeRow(from);
+    const int columns = Board::placeColumn(place) - Board::placeColumn(from);
     for (int i = 0; i < std::abs(rows); ++i)
         QTest::keyClick(&form, rows < 0 ? Qt::Key_Up : Qt::Key_Down);
     for (int i = 0; i < std::abs(columns); ++i)
@@ -881,19 +943,23 @@ void tst_TwinGlimpseForm::keyToPlace(TTwinGlimpseForm &form, int place)
 // Everything a turn can change, as one comparable line.
 QString tst_TwinGlimpseForm::gameState(const TTwinGlimpseForm &form)
 {
+    // What the cards show, and what the board says they show.
     QString faces;
-    for (ImageControl *card : form.FKaartenlijst)
-        faces += card->picture().cacheKey() == form.ui->BacksideImage->picture().cacheKey() ? u'-' : u'F';
+    const QList<ImageControl *> cards = cardsOf(form);
+    for (int card = 0; card < cards.size(); ++card) {
+        faces += cards.at(card)->picture().cacheKey() == form.back().cacheKey() ? u'-' : u'F';
+        faces += form.board().isFaceUp(card) ? u'F' : u'-';
+    }
     return QStringLiteral("ingame %1 last %2 found %3 mistakes %4 points %5 level %6 first %7 second %8 cardtimer %9 faces %10 panels %11/%12/%13")
-        .arg(form.Ingame)
-        .arg(form.LastCard)
-        .arg(form.ImagesHadd)
-        .arg(form.Fouten)
-        .arg(form.Punten)
-        .arg(form.Level)
-        .arg(form.FKaartenlijst.indexOf(form.LIMCard))
-        .arg(form.FKaartenlijst.indexOf(form.SLImcard))
-        .arg(form.CardTimer->enabled())
+        .arg(form.state().Ingame)
+        .arg(form.board().lastCard())
+        .arg(form.board().foundPictures())
+        .arg(form.state().Fouten)
+        .arg(form.state().Punten)
+        .arg(form.state().Level)
+        .arg(form.board().firstCard())
+        .arg(form.board().secondCard())
+        .arg(childOf<Platform::Timer>(form, "CardTimer")->enabled())
         .arg(faces, form.panelText(1), form.panelText(3), form.panelText(5));
 }
 
@@ -927,37 +993,37 @@ void tst_TwinGlimpseForm::focusMovesOverPlaces()
     if (state != Moment::Preview)
         endPreview();
     if (state == Moment::WrongPair) {
-        m_form->HandleCardClick(cardsOf(0).at(0));
-        m_form->HandleCardClick(cardsOf(1).at(0));
+        m_form->HandleCardClick(numberOf(cardsOf(0).at(0)));
+        m_form->HandleCardClick(numberOf(cardsOf(1).at(0)));
     }
     const QMap<QChar, Qt::Key> arrows{{u'L', Qt::Key_Left}, {u'R', Qt::Key_Right}, {u'U', Qt::Key_Up}, {u'D', Qt::Key_Down}};
     for (QChar key : keys)
         QTest::keyClick(m_form.get(), arrows.value(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
     if (state == Moment::NextDeal) {
         for (int tag = 0; tag < GameRules::PictureCount; ++tag) {
-            m_form->HandleCardClick(cardsOf(tag).at(0));
-            m_form->HandleCardClick(cardsOf(tag).at(1));
+            m_form->HandleCardClick(numberOf(cardsOf(tag).at(0)));
+            m_form->HandleCardClick(numberOf(cardsOf(tag).at(1)));
         }
-        QCOMPARE(m_form->Level, 2);
+        QCOMPARE(m_form->state().Level, 2);
     }
-    QCOMPARE(m_form->FocusFrame->place(), place);
-    QVERIFY(!m_form->FocusFrame->isHidden());
+    QCOMPARE(focusFrame()->place(), place);
+    QVERIFY(!focusFrame()->isHidden());
     const QRect card(BoardFocus::placeTopLeft(place), QSize(105, 105));
-    QCOMPARE(m_form->FocusFrame->geometry(), card.adjusted(-5, -5, 5, 5));
+    QCOMPARE(focusFrame()->geometry(), card.adjusted(-5, -5, 5, 5));
 
-    ImageControl *focused = m_form->cardAtPlace(place);
+    ImageControl *focused = cardAtPlace(place);
     QVERIFY(focused);
     QCOMPARE(focused->pos(), card.topLeft());
-    const bool turnable = state == Moment::Play || (state == Moment::NextDeal && m_form->Ingame);
+    const bool turnable = state == Moment::Play || (state == Moment::NextDeal && m_form->state().Ingame);
     const QString before = gameState(*m_form);
     QTest::keyClick(m_form.get(), Qt::Key_Space);
     if (turnable) {
         QVERIFY(faceUp(focused));
-        QCOMPARE(m_form->LIMCard, focused);
+        QCOMPARE(m_cards.value(m_form->board().firstCard()), focused);
     } else {
         QCOMPARE(gameState(*m_form), before);
     }
-    QCOMPARE(m_form->FocusFrame->place(), place);
+    QCOMPARE(focusFrame()->place(), place);
 }
 
 void tst_TwinGlimpseForm::keyTurnIsAClick_data()
@@ -982,12 +1048,16 @@ void tst_TwinGlimpseForm::keyTurnIsAClick()
 {
     QFETCH(QStringList, steps);
     QFETCH(int, key);
-    TTwinGlimpseForm &keys = *m_form;
-    TTwinGlimpseForm mouse;
-    keys.HandleNewGame(keys.ui->Level01MenuItem);
-    mouse.HandleNewGame(mouse.ui->Level01MenuItem);
-    for (int i = 0; i < GameRules::CardCount; ++i)
-        mouse.FKaartenlijst.at(i)->move(keys.FKaartenlijst.at(i)->pos());
+    const auto sameSeed = [] { return std::uint64_t(42); };
+    TTwinGlimpseForm keys(sameSeed);
+    TTwinGlimpseForm mouse(sameSeed);
+    keys.HandleNewGame(childOf<QAction>(keys, "Level01MenuItem"));
+    mouse.HandleNewGame(childOf<QAction>(mouse, "Level01MenuItem"));
+    const QList<ImageControl *> mouseCards = cardsOf(mouse);
+    for (int i = 0; i < GameRules::CardCount; ++i) {
+        QCOMPARE(mouse.board().placeOf(i), keys.board().placeOf(i));
+        QCOMPARE(mouseCards.at(i)->pos(), cardsOf(keys).at(i)->pos());
+    }
     QCOMPARE(gameState(keys), gameState(mouse));
     for (const QString &step : std::as_const(steps)) {
         if (step == QLatin1String("tick")) {
@@ -998,9 +1068,9 @@ void tst_TwinGlimpseForm::keyTurnIsAClick()
             mouse.HandleCardTimer(nullptr);
         } else {
             const int card = step.toInt();
-            keyToPlace(keys, BoardFocus::placeAt(keys.FKaartenlijst.at(card)->pos()));
+            keyToPlace(keys, keys.board().placeOf(card));
             QTest::keyClick(&keys, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-            QTest::mouseClick(mouse.FKaartenlijst.at(card), Qt::LeftButton);
+            QTest::mouseClick(mouseCards.at(card), Qt::LeftButton);
         }
         QCOMPARE(gameState(keys), gameState(mouse));
     }
@@ -1008,14 +1078,14 @@ void tst_TwinGlimpseForm::keyTurnIsAClick()
 
 void tst_TwinGlimpseForm::mouseHidesFocusFrame()
 {
-    BoardFocusFrame *frame = m_form->FocusFrame;
+    BoardFocusFrame *frame = focusFrame();
     startGame(1);
     endPreview();
     QTest::keyClick(m_form.get(), Qt::Key_Right);
     QCOMPARE(frame->place(), 1);
-    click(m_form->cardAtPlace(6));
+    click(cardAtPlace(6));
     QVERIFY(frame->isHidden());
-    QVERIFY(faceUp(m_form->cardAtPlace(6)));
+    QVERIFY(faceUp(cardAtPlace(6)));
     // The first key shows the frame where it was, turning nothing.
     const QString before = gameState(*m_form);
     QTest::keyClick(m_form.get(), Qt::Key_Space);
@@ -1032,7 +1102,7 @@ void tst_TwinGlimpseForm::mouseHidesFocusFrame()
 
 void tst_TwinGlimpseForm::keysOutsideAGame()
 {
-    BoardFocusFrame *frame = m_form->FocusFrame;
+    BoardFocusFrame *frame = focusFrame();
     QVERIFY(frame->isHidden());
     const QString idle = gameState(*m_form);
     for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Space, Qt::Key_Return})
@@ -1049,7 +1119,7 @@ void tst_TwinGlimpseForm::keysOutsideAGame()
     endPreview();
     timeBar()->setValue(1);
     m_form->HandleGameTimer(nullptr); // game over
-    QVERIFY(m_form->GameOver);
+    QVERIFY(m_form->state().GameOver);
     QVERIFY(frame->isHidden());
     QTest::keyClick(m_form.get(), Qt::Key_Right);
     QVERIFY(frame->isHidden());
@@ -1065,7 +1135,7 @@ void tst_TwinGlimpseForm::cardNamesTellPlaceAndFace()
     const auto namesByPlace = [&] {
         QStringList names;
         for (int place = 0; place < GameRules::CardCount; ++place)
-            names << nameOf(m_form->cardAtPlace(place));
+            names << nameOf(cardAtPlace(place));
         return names;
     };
     // Before the first game, in the order the photographs were laid out.
@@ -1076,8 +1146,8 @@ void tst_TwinGlimpseForm::cardNamesTellPlaceAndFace()
         "Kaart rij 2, kolom 3: open, foto 4", "Kaart rij 2, kolom 4: open, foto 6",
         "Kaart rij 3, kolom 1: open, foto 2", "Kaart rij 3, kolom 2: open, foto 3",
         "Kaart rij 3, kolom 3: open, foto 5", "Kaart rij 3, kolom 4: open, foto 6"}));
-    QCOMPARE(QAccessible::queryAccessibleInterface(m_form->FKaartenlijst.at(5))->role(), QAccessible::Button);
-    QCOMPARE(QAccessible::queryAccessibleInterface(m_form->ui->BacksideImage)->role(), QAccessible::Graphic);
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_cards.at(5))->role(), QAccessible::Button);
+    QCOMPARE(QAccessible::queryAccessibleInterface(pictureNamed("BacksideImage"))->role(), QAccessible::Graphic);
     // The hidden pictures that the cards copy are not in the window's tree,
     // and a picture nobody clicks has no press action.
     QStringList tree;
@@ -1090,7 +1160,7 @@ void tst_TwinGlimpseForm::cardNamesTellPlaceAndFace()
     for (const char *picture : {"BacksideImage", "Image1", "Image6"})
         QVERIFY2(!tree.contains(QLatin1String(picture)), picture);
     QVERIFY(tree.contains(QStringLiteral("Card0")));
-    QVERIFY(QAccessible::queryAccessibleInterface(m_form->ui->Image1)->actionInterface()->actionNames().isEmpty());
+    QVERIFY(QAccessible::queryAccessibleInterface(pictureNamed("Image1"))->actionInterface()->actionNames().isEmpty());
 
     // The preview of a shuffled deal: each name follows its card to its new
     // place. The deal is random; a photograph's number is its card's.
@@ -1100,21 +1170,21 @@ void tst_TwinGlimpseForm::cardNamesTellPlaceAndFace()
                              "Kaart rij 3, kolom 2", "Kaart rij 3, kolom 3", "Kaart rij 3, kolom 4"};
     startGame(1);
     for (int place = 0; place < GameRules::CardCount; ++place) {
-        const int photo = m_form->cardAtPlace(place)->tag() + 1;
-        QCOMPARE(nameOf(m_form->cardAtPlace(place)), places.at(place) + QStringLiteral(": open, foto ") + QString::number(photo));
+        const int photo = cardAtPlace(place)->tag() + 1;
+        QCOMPARE(nameOf(cardAtPlace(place)), places.at(place) + QStringLiteral(": open, foto ") + QString::number(photo));
     }
 
     // In play, one card turned: the others are closed.
     endPreview();
     ImageControl *turned = cardsOf(4).at(1);
-    m_form->HandleCardClick(turned);
+    m_form->HandleCardClick(numberOf(turned));
     for (int place = 0; place < GameRules::CardCount; ++place) {
-        const bool open = m_form->cardAtPlace(place) == turned;
-        QCOMPARE(nameOf(m_form->cardAtPlace(place)), places.at(place) + (open ? QStringLiteral(": open, foto 5") : QStringLiteral(": dicht")));
+        const bool open = cardAtPlace(place) == turned;
+        QCOMPARE(nameOf(cardAtPlace(place)), places.at(place) + (open ? QStringLiteral(": open, foto 5") : QStringLiteral(": dicht")));
     }
     // The status bar's values read as text, each after its label.
     QStringList texts;
-    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(m_form->ui->StatusBar);
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(child<Platform::StatusBar>("StatusBar"));
     for (int i = 0; i < bar->childCount(); ++i)
         texts << bar->child(i)->text(QAccessible::Name);
     QCOMPARE(texts.mid(0, 6), (QStringList{"Fouten:", "0", "Punten:", "100", "Niveau:", "1"}));
@@ -1146,7 +1216,7 @@ void tst_TwinGlimpseForm::screenReaderHearsThePlay()
     m_form->show();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    const auto cardAt = [this](int place) { return m_form->cardAtPlace(place); };
+    const auto cardAt = [this](int place) { return cardAtPlace(place); };
     const auto lastFocus = [] {
         for (auto it = g_heard.crbegin(); it != g_heard.crend(); ++it) {
             if (it->type == QAccessible::Focus)
@@ -1154,11 +1224,11 @@ void tst_TwinGlimpseForm::screenReaderHearsThePlay()
         }
         return Heard{};
     };
-    const auto spoken = [](ImageControl *card) {
-        const int place = BoardFocus::placeAt(card->pos());
+    const auto spoken = [this](ImageControl *card) {
+        const int place = placeOf(card);
         return QStringLiteral("Kaart rij %1, kolom %2: open, foto %3")
-            .arg(BoardFocus::placeRow(place) + 1)
-            .arg(BoardFocus::placeColumn(place) + 1)
+            .arg(Board::placeRow(place) + 1)
+            .arg(Board::placeColumn(place) + 1)
             .arg(card->tag() + 1);
     };
 
@@ -1188,7 +1258,7 @@ void tst_TwinGlimpseForm::screenReaderHearsThePlay()
         if (turn.card == first && turn.outcome.isEmpty() && previous != 0) {
             m_form->HandleCardTimer(nullptr); // the wrong pair turns back
         }
-        keyToPlace(*m_form, BoardFocus::placeAt(turn.card->pos()));
+        keyToPlace(*m_form, placeOf(turn.card));
         const QAccessible::Id moved = lastFocus().id;
         QTest::keyClick(m_form.get(), Qt::Key_Space);
         const Heard heard = lastFocus();
@@ -1198,8 +1268,8 @@ void tst_TwinGlimpseForm::screenReaderHearsThePlay()
         previous = heard.id;
     }
     // Moving on forgets the outcome.
-    keyToPlace(*m_form, BoardFocus::placeAt(first->pos()));
-    keyToPlace(*m_form, BoardFocus::placeAt(partner->pos()));
+    keyToPlace(*m_form, placeOf(first));
+    keyToPlace(*m_form, placeOf(partner));
     QCOMPARE(lastFocus().description, QString());
 
     // After the level message the frame's card of the new deal is heard.
@@ -1208,12 +1278,12 @@ void tst_TwinGlimpseForm::screenReaderHearsThePlay()
         if (tag == first->tag())
             continue;
         for (ImageControl *card : cardsOf(tag)) {
-            keyToPlace(*m_form, BoardFocus::placeAt(card->pos()));
+            keyToPlace(*m_form, placeOf(card));
             QTest::keyClick(m_form.get(), Qt::Key_Space);
         }
     }
     QCOMPARE(m_dialogs->messages, QStringList{"Je gaat nu naar niveau 2"});
-    const int place = m_form->FocusFrame->place();
+    const int place = focusFrame()->place();
     QTRY_COMPARE(lastFocus().name, spoken(cardAt(place)));
     // What was read stays as it was read, also when the card changes.
     const QAccessible::Id id = lastFocus().id;

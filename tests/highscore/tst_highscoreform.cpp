@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "highscore/highscoreform.h"
+#include "highscore/toptenmodel.h"
+#include "toptentable.h"
 
 #include <QAccessible>
 #include <QPushButton>
 #include <QScreen>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -46,7 +48,8 @@ void tst_HighScoreForm::closesOnlyThroughItsButton()
     QFETCH(std::function<void(THighScoreForm &)>, action);
     QFETCH(bool, closes);
 
-    THighScoreForm form;
+    TopTenModel topTen;
+    THighScoreForm form(&topTen);
     bool shown = false;
     QTimer::singleShot(0, &form, [&] {
         shown = form.isVisible();
@@ -66,7 +69,8 @@ void tst_HighScoreForm::centredOverTheMainWindowAtEveryShowing()
     main.setGeometry(100, 80, 500, 400);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    THighScoreForm form(&main);
+    TopTenModel topTen;
+    THighScoreForm form(&topTen, &main);
     QVERIFY(!form.parentWidget());
 
     const auto expectedAt = [&](const QRect &outer) {
@@ -90,19 +94,20 @@ void tst_HighScoreForm::centredOverTheMainWindowAtEveryShowing()
 
 void tst_HighScoreForm::noCellIsSelected()
 {
-    THighScoreForm form;
-    auto *grid = form.findChild<QTableWidget *>(QStringLiteral("HighScoreStringGrid"));
+    TopTenModel topTen;
+    THighScoreForm form(&topTen);
+    auto *grid = form.findChild<QTableView *>(QStringLiteral("HighScoreStringGrid"));
     QVERIFY(grid);
-    form.setCell(1, 0, QStringLiteral("Anna"));
-    grid->setCurrentCell(0, 1);
+    topTen.setCell(1, 0, QStringLiteral("Anna"));
+    grid->setCurrentIndex(topTen.index(0, 1));
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(grid->currentItem(), nullptr);
+    QVERIFY(!grid->currentIndex().isValid());
 
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
-    QVERIFY(grid->selectedItems().isEmpty());
-    QCOMPARE(grid->currentItem(), nullptr);
-    QCOMPARE(form.cell(1, 0), QStringLiteral("Anna"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(topTen.index(0, 1)).center());
+    QVERIFY(grid->selectionModel()->selectedIndexes().isEmpty());
+    QVERIFY(!grid->currentIndex().isValid());
+    QCOMPARE(topTen.cell(1, 0), QStringLiteral("Anna"));
     // Disabled, but drawn as an enabled grid is.
     QCOMPARE(grid->palette().color(QPalette::Disabled, QPalette::Text), grid->palette().color(QPalette::Active, QPalette::Text));
     QCOMPARE(grid->palette().color(QPalette::Disabled, QPalette::Base), grid->palette().color(QPalette::Active, QPalette::Base));
@@ -110,9 +115,12 @@ void tst_HighScoreForm::noCellIsSelected()
 
 void tst_HighScoreForm::readsWithHeadersAndRanks()
 {
-    THighScoreForm form;
-    form.setCell(1, 3, QStringLiteral("Anna"));
-    auto *grid = form.findChild<QTableWidget *>(QStringLiteral("HighScoreStringGrid"));
+    TopTenModel topTen;
+    THighScoreForm form(&topTen);
+    // A table set after the window was made shows in it, cell by cell too.
+    topTen.setTable(TopTen::defaultTable());
+    topTen.setCell(1, 3, QStringLiteral("Anna"));
+    auto *grid = form.findChild<QTableView *>(QStringLiteral("HighScoreStringGrid"));
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
     QCOMPARE(table->role(), QAccessible::Table);
     QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Top 10"));
@@ -123,6 +131,7 @@ void tst_HighScoreForm::readsWithHeadersAndRanks()
     for (int column = 0; column < 3; ++column)
         QCOMPARE(cells->columnDescription(column), headings.at(column));
     QCOMPARE(cells->cellAt(3, 1)->text(QAccessible::Name), QStringLiteral("Anna"));
+    QCOMPARE(cells->cellAt(9, 0)->text(QAccessible::Name), QStringLiteral("10"));
     QCOMPARE(cells->rowDescription(3), QStringLiteral("4"));
     // The headers stay hidden, and the button says its key.
     QVERIFY(grid->horizontalHeader()->isHidden());

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/core/exception.h"
 #include "fakedialogs.h"
-#include "highscore/highscoreform.h"
 #include "highscore/highscorestore.h"
 #include "highscore/scoreentry.h"
 #include "storetestutil.h"
 #include "highscore/topten.h"
+#include "highscore/toptenmodel.h"
 #include "toptentable.h"
 
 #include <QDir>
@@ -87,10 +87,10 @@ QByteArray valuesWith(const QList<QPair<QByteArray, QByteArray>> &changes, const
 }
 
 // Cells that do not hold the default table's text.
-int cellsOtherThanDefault(const THighScoreForm &form)
+int cellsOtherThanDefault(const TopTenModel &topTen)
 {
     const Table defaults = defaultTable();
-    const Table table = form.table();
+    const Table table = topTen.table();
     int other = 0;
     for (int row = 0; row < Ranks; ++row) {
         for (int col = 0; col < Columns; ++col)
@@ -166,10 +166,10 @@ void tst_HighScoreStore::cleanup()
 
 void tst_HighScoreStore::firstRunWritesTheDefaults()
 {
-    THighScoreForm form;
-    HighScoreStore().load(form);
+    TopTenModel topTen;
+    HighScoreStore().load(topTen);
     QCOMPARE(readAll(m_file), Header + KeyLine + inColumns(DefaultValues) + '\n');
-    QCOMPARE(form.table(), defaultTable());
+    QCOMPARE(topTen.table(), defaultTable());
 }
 
 void tst_HighScoreStore::storedTableLoadsAsItIsAndSavesBack_data()
@@ -243,19 +243,19 @@ void tst_HighScoreStore::storedTableLoadsAsItIsAndSavesBack()
     writeAll(m_file, stored);
     const QDateTime modified = QFileInfo(m_file).lastModified();
 
-    THighScoreForm form;
+    TopTenModel topTen;
     HighScoreStore store;
-    store.load(form);
-    QCOMPARE(form.table(), rows);
+    store.load(topTen);
+    QCOMPARE(topTen.table(), rows);
     QCOMPARE(readAll(m_file), stored);
     QCOMPARE(QFileInfo(m_file).lastModified(), modified);
 
-    form.setCell(NameColumn, 4, QStringLiteral("Anna"));
-    store.save(form);
+    topTen.setCell(NameColumn, 4, QStringLiteral("Anna"));
+    store.save(topTen);
     QCOMPARE(readAll(m_file), saved);
-    THighScoreForm next;
+    TopTenModel next;
     HighScoreStore().load(next);
-    QCOMPARE(next.table(), form.table());
+    QCOMPARE(next.table(), topTen.table());
 }
 
 void tst_HighScoreStore::unreadableFileIsKeptAsideAndTheTableSaved_data()
@@ -294,23 +294,23 @@ void tst_HighScoreStore::unreadableFileIsKeptAsideAndTheTableSaved()
     writeAll(m_file, stored);
     writeAll(m_file + QStringLiteral(".damaged"), "earlier");
 
-    THighScoreForm form;
+    TopTenModel topTen;
     HighScoreStore store;
-    QCOMPARE(errorOf([&] { store.load(form); }), error.replace(QStringLiteral("<file>"), m_file) + keptAs(m_file + QStringLiteral(".damaged-2")));
+    QCOMPARE(errorOf([&] { store.load(topTen); }), error.replace(QStringLiteral("<file>"), m_file) + keptAs(m_file + QStringLiteral(".damaged-2")));
     QCOMPARE(readAll(m_file + QStringLiteral(".damaged-2")), stored);
     QCOMPARE(readAll(m_file + QStringLiteral(".damaged")), QByteArray("earlier"));
     // The cells the load did not reach hold the default table's values, so
     // that a game's end converts them without an error.
-    QCOMPARE(cellsOtherThanDefault(form), filled);
+    QCOMPARE(cellsOtherThanDefault(topTen), filled);
     FakeDialogs dialogs;
     dialogs.answers << QStringLiteral("Zoë");
-    CheckScore(form, QStringLiteral("95"), QStringLiteral("3"));
+    CheckScore(topTen, QStringLiteral("95"), QStringLiteral("3"));
     QCOMPARE(dialogs.inputs.size(), 1);
 
-    QCOMPARE(errorOf([&] { store.save(form); }), QStringLiteral("<no error>"));
-    THighScoreForm next;
+    QCOMPARE(errorOf([&] { store.save(topTen); }), QStringLiteral("<no error>"));
+    TopTenModel next;
     QCOMPARE(errorOf([&] { HighScoreStore().load(next); }), QStringLiteral("<no error>"));
-    QCOMPARE(next.table(), form.table());
+    QCOMPARE(next.table(), topTen.table());
 }
 
 void tst_HighScoreStore::whatIsNoFileIsKeptAside_data()
@@ -328,46 +328,46 @@ void tst_HighScoreStore::whatIsNoFileIsKeptAside()
     plant(planted, m_file);
     const QString aside = m_file + QStringLiteral(".damaged");
 
-    THighScoreForm form;
+    TopTenModel topTen;
     HighScoreStore store;
-    QCOMPARE(errorOf([&] { store.load(form); }),
+    QCOMPARE(errorOf([&] { store.load(topTen); }),
              unreadable(m_file, QStringLiteral("er staat geen gewoon bestand")) + keptAs(aside));
-    QCOMPARE(form.table(), defaultTable());
+    QCOMPARE(topTen.table(), defaultTable());
     QVERIFY(QFileInfo(aside).isSymLink() || QFileInfo(aside).exists());
     QVERIFY(!QFileInfo(aside).isFile() || QFileInfo(aside).isSymLink());
-    store.save(form);
+    store.save(topTen);
     QVERIFY(QFileInfo(m_file).isFile() && !QFileInfo(m_file).isSymLink());
 }
 
 void tst_HighScoreStore::fileBrokenDuringTheRunIsKeptAsideAtExit()
 {
     writeAll(m_file, Header + KeyLine + playedValues());
-    THighScoreForm form;
+    TopTenModel topTen;
     HighScoreStore store;
-    store.load(form);
+    store.load(topTen);
     const QByteArray broken = (Header + KeyLine + playedValues()).chopped(1);
     writeAll(m_file, broken);
 
-    form.setCell(NameColumn, 0, QStringLiteral("Bea"));
-    QCOMPARE(errorOf([&] { store.save(form); }),
+    topTen.setCell(NameColumn, 0, QStringLiteral("Bea"));
+    QCOMPARE(errorOf([&] { store.save(topTen); }),
              QStringLiteral("De Top 10 is bewaard in %1. Het bestand dat daar stond kon niet worden gelezen (%2) en is bewaard als %3.")
                  .arg(m_file, Damaged, m_file + QStringLiteral(".damaged")));
     QCOMPARE(readAll(m_file + QStringLiteral(".damaged")), broken);
-    THighScoreForm next;
+    TopTenModel next;
     HighScoreStore().load(next);
-    QCOMPARE(next.table(), form.table());
+    QCOMPARE(next.table(), topTen.table());
 }
 
 // Values written before the failing cell stay written, the rest are not.
 void tst_HighScoreStore::saveStopsAtACellThatIsNoNumber()
 {
-    THighScoreForm form;
+    TopTenModel topTen;
     HighScoreStore store;
-    store.load(form);
-    form.setCell(PointsColumn, 0, QStringLiteral("500"));
-    form.setCell(PointsColumn, 3, QStringLiteral("7x"));
-    form.setCell(PointsColumn, 4, QStringLiteral("1"));
-    QCOMPARE(errorOf([&] { store.save(form); }), QStringLiteral("'7x' is not a valid integer value"));
+    store.load(topTen);
+    topTen.setCell(PointsColumn, 0, QStringLiteral("500"));
+    topTen.setCell(PointsColumn, 3, QStringLiteral("7x"));
+    topTen.setCell(PointsColumn, 4, QStringLiteral("1"));
+    QCOMPARE(errorOf([&] { store.save(topTen); }), QStringLiteral("'7x' is not a valid integer value"));
     QCOMPARE(readAll(m_file), Header + KeyLine + inColumns(valuesWith({{"1.1", "\"1.1\"=dword:000001f4"}})) + '\n');
 }
 
@@ -391,15 +391,15 @@ void tst_HighScoreStore::unwritableStoreSaysWhyAtExit()
     const QByteArray stored = firstRun ? QByteArray("not a folder") : Header + KeyLine + playedValues();
     writeAll(firstRun ? blocker : m_file, stored);
 
-    THighScoreForm form;
+    TopTenModel topTen;
     HighScoreStore store;
     QString error;
     withFileSizeLimit(firstRun ? RLIM_INFINITY : 100, [&] {
-        error = errorOf([&] { store.load(form); });
+        error = errorOf([&] { store.load(topTen); });
         QCOMPARE(error, QStringLiteral("<no error>"));
-        QCOMPARE(form.table(), firstRun ? defaultTable() : playedRows());
-        form.setCell(NameColumn, 0, QStringLiteral("Bea"));
-        error = errorOf([&] { store.save(form); });
+        QCOMPARE(topTen.table(), firstRun ? defaultTable() : playedRows());
+        topTen.setCell(NameColumn, 0, QStringLiteral("Bea"));
+        error = errorOf([&] { store.save(topTen); });
     });
     QCOMPARE(error, notSaved(m_file, reason));
     QCOMPARE(readAll(firstRun ? blocker : m_file), stored);
@@ -428,11 +428,11 @@ void tst_HighScoreStore::linkOutOfTheFolderIsNotWrittenThrough()
     QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
     QVERIFY(QFile::link(targetPath, m_file));
 
-    THighScoreForm form;
+    TopTenModel topTen;
     HighScoreStore store;
-    store.load(form);
-    form.setCell(NameColumn, 0, QStringLiteral("Bea"));
-    const QString error = errorOf([&] { store.save(form); });
+    store.load(topTen);
+    topTen.setCell(NameColumn, 0, QStringLiteral("Bea"));
+    const QString error = errorOf([&] { store.save(topTen); });
     QVERIFY(QFileInfo(m_file).isSymLink());
     if (writtenThrough) {
         QCOMPARE(error, QStringLiteral("<no error>"));
@@ -463,20 +463,20 @@ void tst_HighScoreStore::readOnlyStoreLoads()
     if (qEnvironmentVariableIsSet("TG_READ_ONLY_CONFIG")) {
         qputenv("XDG_CONFIG_HOME", qgetenv("TG_READ_ONLY_CONFIG"));
         const QString file = QString::fromLocal8Bit(qgetenv("TG_READ_ONLY_CONFIG")) + QStringLiteral("/Corvane/TwinGlimpse.reg");
-        THighScoreForm form;
+        TopTenModel topTen;
         HighScoreStore store;
         if (damaged) {
             // Not even a backup can be made: the file is left alone.
-            QCOMPARE(errorOf([&] { store.load(form); }),
+            QCOMPARE(errorOf([&] { store.load(topTen); }),
                      unreadable(file, Damaged)
                          + QStringLiteral("\nHet kon niet opzij worden gezet: de map of het bestand is alleen-lezen. "
                                           "De Top 10 wordt daarom niet bewaard."));
-            QCOMPARE(errorOf([&] { store.save(form); }),
+            QCOMPARE(errorOf([&] { store.save(topTen); }),
                      QStringLiteral("De Top 10 is niet bewaard: het bestand %1 kon niet worden gelezen.").arg(file));
         } else {
-            store.load(form);
-            QCOMPARE(form.table(), playedRows());
-            QCOMPARE(errorOf([&] { store.save(form); }), notSaved(file, QStringLiteral("de map of het bestand is alleen-lezen")));
+            store.load(topTen);
+            QCOMPARE(topTen.table(), playedRows());
+            QCOMPARE(errorOf([&] { store.save(topTen); }), notSaved(file, QStringLiteral("de map of het bestand is alleen-lezen")));
         }
         return;
     }
@@ -503,17 +503,17 @@ void tst_HighScoreStore::fullDiskSaysSo()
         qputenv("XDG_CONFIG_HOME", qgetenv("TG_FULL_CONFIG"));
         const QString file = QString::fromLocal8Bit(qgetenv("TG_FULL_CONFIG")) + QStringLiteral("/Corvane/TwinGlimpse.reg");
         writeAll(file, Header + KeyLine + playedValues());
-        THighScoreForm form;
+        TopTenModel topTen;
         HighScoreStore store;
-        store.load(form);
+        store.load(topTen);
         QFile filler(QString::fromLocal8Bit(qgetenv("TG_FULL_CONFIG")) + QStringLiteral("/filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'x');
         while (filler.write(block) == block.size() && filler.flush()) {
         }
         filler.close();
-        form.setCell(NameColumn, 0, QStringLiteral("Bea"));
-        QCOMPARE(errorOf([&] { store.save(form); }), notSaved(file, QStringLiteral("de schijf is vol")));
+        topTen.setCell(NameColumn, 0, QStringLiteral("Bea"));
+        QCOMPARE(errorOf([&] { store.save(topTen); }), notSaved(file, QStringLiteral("de schijf is vol")));
         QCOMPARE(readAll(file), Header + KeyLine + playedValues());
         return;
     }
@@ -533,8 +533,8 @@ void tst_HighScoreStore::fullDiskSaysSo()
 // the rows the earlier one stored.
 void tst_HighScoreStore::keepsTheRowsOfACopyThatSavedMeanwhile()
 {
-    THighScoreForm first;
-    THighScoreForm second;
+    TopTenModel first;
+    TopTenModel second;
     HighScoreStore firstStore;
     HighScoreStore secondStore;
     firstStore.load(first);
@@ -550,7 +550,7 @@ void tst_HighScoreStore::keepsTheRowsOfACopyThatSavedMeanwhile()
 
     // Bert's equal score goes below Anna's, which was stored first; Cees's 15
     // no longer makes the best ten.
-    THighScoreForm next;
+    TopTenModel next;
     HighScoreStore().load(next);
     Table expected = defaultTable();
     expected.insert(1, Row{"95", "Anna", "5"});
@@ -582,16 +582,16 @@ void tst_HighScoreStore::namesRoundTrip()
     QFETCH(QString, name);
     QFETCH(QString, loaded);
     {
-        THighScoreForm form;
+        TopTenModel topTen;
         HighScoreStore store;
-        store.load(form);
-        form.setCell(NameColumn, Ranks - 1, name);
-        store.save(form);
+        store.load(topTen);
+        topTen.setCell(NameColumn, Ranks - 1, name);
+        store.save(topTen);
     }
-    THighScoreForm form;
-    HighScoreStore().load(form);
-    QCOMPARE(form.cell(NameColumn, Ranks - 1), loaded.isNull() ? name : loaded);
-    QCOMPARE(form.cell(NameColumn, Ranks - 2), QStringLiteral("..."));
+    TopTenModel topTen;
+    HighScoreStore().load(topTen);
+    QCOMPARE(topTen.cell(NameColumn, Ranks - 1), loaded.isNull() ? name : loaded);
+    QCOMPARE(topTen.cell(NameColumn, Ranks - 2), QStringLiteral("..."));
 }
 
 void tst_HighScoreStore::reasons_data()
@@ -617,5 +617,5 @@ void tst_HighScoreStore::reasons()
     QCOMPARE(storeErrorReason(error), reason);
 }
 
-QTEST_MAIN(tst_HighScoreStore)
+QTEST_GUILESS_MAIN(tst_HighScoreStore)
 #include "tst_highscorestore.moc"

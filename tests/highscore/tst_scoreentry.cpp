@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/core/exception.h"
 #include "fakedialogs.h"
-#include "highscore/highscoreform.h"
 #include "highscore/scoreentry.h"
 #include "highscore/topten.h"
+#include "highscore/toptenmodel.h"
 #include "toptentable.h"
 
 #include <QTest>
@@ -135,13 +135,13 @@ void tst_ScoreEntry::entersAtItsRank()
     QFETCH(QStringList, prompts);
     QFETCH(Table, after);
 
-    THighScoreForm form;
-    form.setTable(before);
+    TopTenModel topTen;
+    topTen.setTable(before);
     if (answer) // none: Cancel
         m_dialogs->answers << *answer;
-    CheckScore(form, points, level);
+    CheckScore(topTen, points, level);
     QCOMPARE(m_dialogs->inputs, prompts);
-    QCOMPARE(form.table(), after);
+    QCOMPARE(topTen.table(), after);
 }
 
 void tst_ScoreEntry::rankRuleConvertsEveryRow()
@@ -169,12 +169,12 @@ void tst_ScoreEntry::badTextChangesNothing()
     Table before = TopTen::defaultTable();
     if (brokenRow >= 0)
         before[brokenRow] = Row{"x", "...", "1"};
-    THighScoreForm form;
-    form.setTable(before);
-    QVERIFY_THROWS_EXCEPTION(EConvertError, CheckScore(form, points, QStringLiteral("1")));
-    QCOMPARE(form.table(), before);
+    TopTenModel topTen;
+    topTen.setTable(before);
+    QVERIFY_THROWS_EXCEPTION(EConvertError, CheckScore(topTen, points, QStringLiteral("1")));
+    QCOMPARE(topTen.table(), before);
     QCOMPARE(m_dialogs->inputs, QStringList());
 }
 
-QTEST_MAIN(tst_ScoreEntry)
+QTEST_GUILESS_MAIN(tst_ScoreEntry)
 #include "tst_scoreentry.moc"

@@ -23,7 +23,7 @@ trap 'rm -rf "$work"' EXIT
 
 # Qt's own plug-ins for the program: the Windows platform, the native style
 # and the readers of photo formats QtGui lacks; its catalogues in the
-# program's languages; Qt's and the compiler's DLLs; qt.conf.
+# program's languages; Qt's and the compiler's DLLs.
 expected="TwinGlimpse/
 TwinGlimpse/Qt6Core.dll
 TwinGlimpse/Qt6Gui.dll
@@ -39,7 +39,6 @@ TwinGlimpse/libstdc++-6.dll
 TwinGlimpse/libwinpthread-1.dll
 TwinGlimpse/platforms/
 TwinGlimpse/platforms/qwindows.dll
-TwinGlimpse/qt.conf
 TwinGlimpse/styles/
 TwinGlimpse/styles/qwindowsvistastyle.dll
 TwinGlimpse/translations/

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/system/accessibility.h"
 
+#include "platform/system/workarounds.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
@@ -99,7 +101,9 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value || (t == QAccessible::Description && widget()->accessibleDescription().isEmpty()))
+        if (t == QAccessible::Value
+            || (Workaround::atspiDropsValueText() && t == QAccessible::Description
+                && widget()->accessibleDescription().isEmpty()))
             return m_text(bar()->value());
         return QAccessibleWidget::text(t);
     }
@@ -175,11 +179,13 @@ void announceFocus(QWidget *widget)
         echo = new FocusEcho(parent);
     // A fresh interface has a fresh id, and so a new path on the bus: to the
     // screen reader the focus moves to another object.
-    if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(echo))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
-    // Qt's cache listens to the end of the object once per interface it
-    // makes and never stops; nothing else listens to the stand-in's.
-    QObject::disconnect(echo, &QObject::destroyed, nullptr, nullptr);
+    if (Workaround::atspiChangeCarriesNoText()) {
+        if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(echo))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+    }
+    // Safe, as nothing else listens to the stand-in's end.
+    if (Workaround::accessibleCacheKeepsConnections())
+        QObject::disconnect(echo, &QObject::destroyed, nullptr, nullptr);
     echo->setGeometry(widget->geometry());
     echo->role = source->role();
     echo->name = source->text(QAccessible::Name);

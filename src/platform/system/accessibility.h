@@ -11,10 +11,8 @@ class QWidget;
 
 namespace Platform {
 
-// Speech through the screen reader. Debian 12's Qt sends a name or
-// description change to the accessibility bus without the new text, and a
-// screen reader says nothing when the focus lands again on the object it is
-// on. These two calls use the events that a screen reader does speak.
+// Speech through the screen reader, by the events that a screen reader does
+// speak (Workaround::atspiChangeCarriesNoText).
 
 // Moves assistive technology's focus to widget as if to a new object, so
 // that its name, role and description are spoken even when the focus was
@@ -34,7 +32,7 @@ QWidget *announcer(const QWidget *window);
 
 // Makes bar read its value to assistive technology as valueText(value), as
 // its value text and its description (a screen reader speaks the latter;
-// Qt passes no value text on), instead of a bare percentage.
+// Workaround::atspiDropsValueText), instead of a bare percentage.
 void setAccessibleValueText(QProgressBar *bar, std::function<QString(int value)> valueText);
 
 // Tests see the events these calls send, also where no accessibility bus is

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/system/windowtraits.h"
 
+#include "platform/system/workarounds.h"
+
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -12,22 +13,16 @@ namespace Platform {
 
 namespace {
 
-bool onWayland()
-{
-    static const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    return wayland;
-}
-
 constexpr Qt::WindowStates Stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
 // How long a stretched window may go undrawn before it is put back all the same.
 constexpr int UndoLatestMs = 1000;
 
-// Undoes a maximise or full screen of a fixed window. A Wayland compositor
-// ends the program when a window it has maximised draws a frame of another
-// size than it gave: there the size limits are lifted the moment the window
-// asks to be stretched (before the compositor answers), the stretched state
-// is left once the compositor has shown a frame in it, and the limits come
-// back once the window is back at its own size.
+// Undoes a maximise or full screen of a fixed window. Where a compositor
+// would end the program for a stretched frame of the window's own size, the
+// size limits are lifted the moment the window asks to be stretched (before
+// the compositor answers), the stretched state is left once the compositor
+// has shown a frame in it, and the limits come back once the window is back
+// at its own size.
 class StretchUndo : public QObject
 {
 public:
@@ -101,22 +96,22 @@ private:
         window->installEventFilter(this);
         // Emitted as the window asks for the state, before any answer.
         m_stateConnection = connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-            if (onWayland() && (state == Qt::WindowMaximized || state == Qt::WindowFullScreen))
+            if (Workaround::compositorEndsClientOnStretchedFrameSize()
+                && (state == Qt::WindowMaximized || state == Qt::WindowFullScreen))
                 lift();
         });
     }
 
     void stretched()
     {
-        if (!onWayland()) {
+        if (Workaround::compositorEndsClientOnStretchedFrameSize())
+            lift();
+        if (!Workaround::compositorIgnoresUnshownStateChange()) {
             // A window manager stretches the window itself and puts it back
             // as it was when asked at once.
             m_window->setWindowStates(m_window->windowStates() & ~Stretched);
             return;
         }
-        lift();
-        // A compositor ignores a request to leave a state that no frame
-        // has shown yet.
         m_step = Step::AwaitStretchedFrame;
         // Should nothing be drawn, all the same.
         QTimer::singleShot(UndoLatestMs, this, [this] {
@@ -157,16 +152,14 @@ private:
         m_lifted = false;
         m_window->setMinimumSize(m_widget->minimumSize());
         m_window->setMaximumSize(m_widget->maximumSize());
-        if (onWayland())
+        if (Workaround::waylandDropsGeometryAfterLateFrame())
             awaitShown(Step::AwaitOwnSizeShown);
     }
 
-    // Qt 6.4 tells the compositor a window's new size only while it counts
-    // the window as shown, which it stops doing when a frame callback is
-    // late (a loaded machine), and doesn't tell it later: the compositor
-    // would go on taking the window for as large as it was stretched. A
-    // size one larger than the limits allow is cut back to the window's own
-    // and sent again.
+    // Without the new size the compositor would go on taking the window for
+    // as large as it was stretched (a loaded machine makes frame callbacks
+    // late). A size one larger than the limits allow is cut back to the
+    // window's own and sent again.
     void resendGeometry()
     {
         if (m_step != Step::AwaitOwnSizeShown || !m_window)
@@ -199,8 +192,7 @@ void refuseMaximise(QWidget *window)
 
 bool windowOpacitySupported()
 {
-    // Wayland has no window opacity for clients to set; each try only warns.
-    return !onWayland();
+    return !Workaround::noWindowOpacity();
 }
 
 } // namespace Platform

@@ -12,7 +12,7 @@ namespace Platform {
 void refuseMaximise(QWidget *window);
 
 // Whether this platform can make a window see-through, asked once: where it
-// can't (Wayland), every attempt would only warn.
+// can't (Workaround::noWindowOpacity), every attempt would only warn.
 bool windowOpacitySupported();
 
 } // namespace Platform

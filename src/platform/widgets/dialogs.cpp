@@ -6,6 +6,7 @@
 #include "platform/system/accessibility.h"
 #include "platform/widgets/application.h"
 #include "platform/system/windowtraits.h"
+#include "platform/system/workarounds.h"
 #include "platform/widgets/placement.h"
 
 #include <QApplication>
@@ -45,22 +46,22 @@ QString boxTitle()
     return name.isEmpty() ? QCoreApplication::applicationName() : name;
 }
 
-// Qt's own title bar on Wayland draws the title 14 pixels high, but centres
-// it over the whole width by its width in the application's font, and cuts
-// it where its three buttons of 18 pixels with their spacing begin, 77
-// pixels from the right.
+// Qt's own title bar (Workaround::qtDrawsOwnTitleBar) draws the title 14
+// pixels high, but centres it over the whole width by its width in the
+// application's font, and cuts it where its three buttons of 18 pixels with
+// their spacing begin, 77 pixels from the right.
 constexpr int DrawnTitlePixels = 14;
 constexpr int DrawnTitleButtons = 77;
 
 // The width at which the title bar shows `title` in full beside its buttons:
-// a window manager's, which draws titles in bold, or Qt's own on Wayland.
+// a window manager's, which draws titles in bold, or Qt's own.
 int widthForTitle(const QWidget &box, const QString &title)
 {
     QFont font = box.font();
     font.setBold(true);
     int width = QFontMetrics(font).horizontalAdvance(title)
         + TitleBarButtons * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box) + TitleMargins;
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (Workaround::qtDrawsOwnTitleBar()) {
         QFont drawn = QGuiApplication::font();
         drawn.setPixelSize(DrawnTitlePixels);
         const int drawnWidth = QFontMetrics(drawn).horizontalAdvance(title);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/widgets/placement.h"
 
+#include "platform/system/workarounds.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
@@ -47,7 +49,8 @@ QPoint place(QWidget *window, const QWidget *over, const QWidget *screenOf)
 }
 
 // Watches one window from its placement until it is hidden. A window manager
-// may put the window elsewhere when it maps it, and frames it only then: until
+// may put the window elsewhere when it maps it, and frames it only then
+// (Workaround::windowManagerPlacesOnMap): until
 // the window is first drawn, a move away from its place puts it back, and
 // whenever its frame turns out other than it was, it is centred again.
 class FrameWatch : public QObject
@@ -82,7 +85,8 @@ public:
             if (const QMargins now = frameMargins(m_window); now != m_margins) {
                 m_margins = now;
                 m_place = place(m_window, m_over, m_screenOf);
-            } else if (!m_drawn && m_window->pos() != m_place && m_retries > 0) {
+            } else if (Workaround::windowManagerPlacesOnMap() && !m_drawn && m_window->pos() != m_place
+                       && m_retries > 0) {
                 --m_retries;
                 m_place = place(m_window, m_over, m_screenOf);
             }

@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: MIT
+#include "game/boardaccess.h"
+
+#include "game/board.h"
+#include "game/gamerules.h"
+#include "platform/system/accessibility.h"
+#include "platform/widgets/application.h"
+#include "platform/core/guard.h"
+#include "platform/widgets/imagecontrol.h"
+#include "platform/system/workarounds.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace BoardFocus {
+
+Key keyFor(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    // Alt, Ctrl and Shift combinations belong to the menus and the window.
+    if (modifiers & ~Qt::KeypadModifier)
+        return Key::None;
+    switch (qtKey) {
+    case Qt::Key_Left: return Key::Left;
+    case Qt::Key_Right: return Key::Right;
+    case Qt::Key_Up: return Key::Up;
+    case Qt::Key_Down: return Key::Down;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Key::Turn;
+    default: return Key::None;
+    }
+}
+
+int moved(int place, Key key)
+{
+    int row = Board::placeRow(place);
+    int column = Board::placeColumn(place);
+    switch (key) {
+    case Key::Left: column = std::max(column - 1, 0); break;
+    case Key::Right: column = std::min(column + 1, GameRules::Columns - 1); break;
+    case Key::Up: row = std::max(row - 1, 0); break;
+    case Key::Down: row = std::min(row + 1, GameRules::Rows - 1); break;
+    case Key::None:
+    case Key::Turn: break;
+    }
+    return row * GameRules::Columns + column;
+}
+
+QPoint placeTopLeft(int place)
+{
+    return {GameRules::placeLeft(Board::placeColumn(place)), GameRules::placeTop(Board::placeRow(place))};
+}
+
+} // namespace BoardFocus
+
+BoardFocusFrame::BoardFocusFrame(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BoardFocusFrame"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setPlace(BoardFocus::StartPlace);
+}
+
+void BoardFocusFrame::setPlace(int place)
+{
+    m_place = place;
+    const QRect card(BoardFocus::placeTopLeft(place), QSize(GameRules::CardSize, GameRules::CardSize));
+    setGeometry(card.adjusted(-Width, -Width, Width, Width));
+}
+
+void BoardFocusFrame::paintEvent(QPaintEvent *)
+{
+    // A broad dark band with a light line along the card: it stands out on
+    // the light window and keeps apart from a dark card edge.
+    QPainter painter(this);
+    const QRect outer = rect();
+    const QRect light = outer.adjusted(Width - 1, Width - 1, 1 - Width, 1 - Width);
+    const QRect card = light.adjusted(1, 1, -1, -1);
+    painter.setClipRegion(QRegion(outer).subtracted(QRegion(card)));
+    painter.fillRect(outer, QColor(0x10, 0x10, 0x10));
+    painter.fillRect(light, Qt::white);
+}
+
+BoardAccess::BoardAccess(const Board &board, const QList<Platform::ImageControl *> &cards, QWidget *panel, QWidget *window)
+    : QObject(window)
+    , m_board(board)
+    , m_cards(cards)
+    , m_window(window)
+    , m_frame(new BoardFocusFrame(panel))
+{
+    Q_ASSERT(m_cards.size() == Board::CardCount);
+    m_frame->hide();
+    connect(&board, &Board::placeChanged, this, &BoardAccess::updateCardName);
+    connect(&board, &Board::dealReset, this, [this] { m_dealReset = true; });
+    connect(&board, &Board::cardTurned, this, [this](int, Board::Turn turn) {
+        m_turnOutcome = turn == Board::Turn::RightPair ? tr("paar gevonden")
+                        : turn == Board::Turn::WrongPair ? tr("geen paar")
+                                                         : QString();
+    });
+    for (int place = 0; place < Board::CardCount; ++place)
+        updateCardName(place);
+    for (int card = 0; card < Board::CardCount; ++card) {
+        // Turning a card with the mouse hides the frame; the next key shows it again.
+        connect(m_cards.at(card), &Platform::ImageControl::clicked, this, [this, card] {
+            Platform::guarded([this, card] {
+                HideBoardFocus();
+                Q_EMIT turnRequested(card);
+            });
+        });
+    }
+}
+
+void BoardAccess::setPlaying(bool playing)
+{
+    m_playing = playing;
+}
+
+void BoardAccess::setFaceNames(const QStringList &names)
+{
+    m_faceNames = names;
+}
+
+bool BoardAccess::keyPressed(QKeyEvent *event)
+{
+    // T tells a player who cannot see the bars how the game stands.
+    if (event->key() == Qt::Key_T && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) && m_gameStarted
+        && !event->isAutoRepeat()) {
+        Platform::guarded([this] { Q_EMIT statusRequested(); });
+        return true;
+    }
+    // Between games the keys are not the board's.
+    if (BoardFocus::keyFor(event->key(), event->modifiers()) == BoardFocus::Key::None || !m_playing)
+        return false;
+    Platform::guarded([&] { HandleBoardKey(event->key(), event->isAutoRepeat()); });
+    return true;
+}
+
+void BoardAccess::HandleBoardKey(int key, bool autoRepeat)
+{
+    const BoardFocus::Key boardKey = BoardFocus::keyFor(key, Qt::NoModifier);
+    // After the mouse has turned a card, the first key only shows where the
+    // keyboard would go on.
+    if (m_frame->isHidden()) {
+        m_frame->show();
+    } else if (boardKey == BoardFocus::Key::Turn) {
+        // A held key is not a series of clicks.
+        if (!autoRepeat)
+            turnByKey(m_board.cardAt(m_frame->place()));
+        return;
+    } else {
+        m_frame->setPlace(BoardFocus::moved(m_frame->place(), boardKey));
+    }
+    announceBoardFocus();
+}
+
+void BoardAccess::turnByKey(int card)
+{
+    m_dealReset = false;
+    m_turnOutcome.clear();
+    Q_EMIT turnRequested(card);
+    if (Platform::programEnding())
+        return;
+    if (m_dealReset) {
+        // A new deal was laid while the level message was open.
+        announceBoardFocusLater();
+        return;
+    }
+    announceBoardFocus(m_turnOutcome);
+}
+
+void BoardAccess::ResetBoardFocus()
+{
+    m_gameStarted = true;
+    m_frame->setPlace(BoardFocus::StartPlace);
+    m_frame->show();
+    announceBoardFocusLater();
+}
+
+void BoardAccess::HideBoardFocus()
+{
+    m_frame->hide();
+}
+
+void BoardAccess::announceBoardFocusLater()
+{
+    // Spoken once the window has the keyboard back (a menu or a box closed),
+    // or the screen reader would follow the window's own focus instead.
+    if (m_announcePending)
+        return;
+    m_announcePending = true;
+    QTimer::singleShot(0, this, [this] { announcePendingFocus(); });
+}
+
+void BoardAccess::announcePendingFocus()
+{
+    if (!m_announcePending || Platform::programEnding())
+        return;
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return; // windowActivated() tries again when the window is active
+    if (!m_window->isActiveWindow()) {
+        if (Workaround::noWindowManagerHandsOverKeyboard())
+            m_window->activateWindow();
+        return;
+    }
+    m_announcePending = false;
+    if (!m_frame->isHidden() && m_playing)
+        announceBoardFocus();
+}
+
+void BoardAccess::windowActivated()
+{
+    // Back from a box or another window during a game: the screen reader
+    // is told where the frame is.
+    if (!m_frame->isHidden() && m_playing)
+        m_announcePending = true;
+    if (m_announcePending)
+        QTimer::singleShot(0, this, [this] { announcePendingFocus(); });
+}
+
+void BoardAccess::announceBoardFocus(const QString &outcome)
+{
+    const int card = m_board.cardAt(m_frame->place());
+    // The outcome of a pair is read after the card's face, then forgotten.
+    if (m_describedCard != -1 && m_describedCard != card)
+        m_cards.at(m_describedCard)->setAccessibleDescription(QString());
+    m_describedCard = outcome.isEmpty() ? -1 : card;
+    m_cards.at(card)->setAccessibleDescription(outcome);
+    Platform::announceFocus(m_cards.at(card));
+}
+
+void BoardAccess::updateCardName(int place)
+{
+    const int card = m_board.cardAt(place);
+    const int picture = Board::pictureOf(card);
+    // A face is named by its photograph's number, or an own photo by its
+    // file name, so that a player who cannot see it can still find the pairs.
+    const QString face = !m_board.isFaceUp(card) ? tr("dicht")
+                         : m_faceNames.isEmpty() ? tr("open, foto %1").arg(picture + 1)
+                                                 : tr("open, %1").arg(m_faceNames.value(picture));
+    m_cards.at(card)->setAccessibleName(tr("Kaart rij %1, kolom %2: %3")
+                                            .arg(Board::placeRow(place) + 1)
+                                            .arg(Board::placeColumn(place) + 1)
+                                            .arg(face));
+}

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+#include "game/board.h"
+#include "game/boardaccess.h"
+#include "game/gamerules.h"
+#include "platform/widgets/imagecontrol.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using Platform::ImageControl;
+
+// The board's keys and names on a bare panel, without the main window: the
+// access only asks for turns, and the test answers like the game would.
+class tst_BoardAccess : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void namesFollowTheBoard();
+    void keys_data();
+    void keys();
+    void statusKey();
+    void clickAsksForItsCard();
+
+private:
+    bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false);
+    static QString nameOf(QObject *object);
+
+    std::unique_ptr<QWidget> m_window;
+    Board *m_board = nullptr;
+    QList<ImageControl *> m_cards;
+    BoardAccess *m_access = nullptr;
+};
+
+void tst_BoardAccess::init()
+{
+    m_window = std::make_unique<QWidget>();
+    auto *panel = new QWidget(m_window.get());
+    m_board = new Board(m_window.get());
+    m_cards.clear();
+    for (int i = 0; i < Board::CardCount; ++i)
+        m_cards << new ImageControl(panel);
+    m_access = new BoardAccess(*m_board, m_cards, panel, m_window.get());
+}
+
+void tst_BoardAccess::cleanup()
+{
+    m_window.reset();
+}
+
+bool tst_BoardAccess::press(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat)
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+    return m_access->keyPressed(&event);
+}
+
+QString tst_BoardAccess::nameOf(QObject *object)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+void tst_BoardAccess::namesFollowTheBoard()
+{
+    QCOMPARE(nameOf(m_cards.at(4)), QStringLiteral("Kaart rij 2, kolom 2: open, foto 3"));
+    m_board->ShuffleCards(42);
+    for (int card = 0; card < Board::CardCount; ++card) {
+        const int place = m_board->placeOf(card);
+        QCOMPARE(nameOf(m_cards.at(card)), QStringLiteral("Kaart rij %1, kolom %2: open, foto %3")
+                                               .arg(Board::placeRow(place) + 1)
+                                               .arg(Board::placeColumn(place) + 1)
+                                               .arg(Board::pictureOf(card) + 1));
+    }
+    m_board->ShowBackside(4);
+    QVERIFY(nameOf(m_cards.at(4)).endsWith(QStringLiteral(": dicht")));
+    // Own photos are named by their files once the faces show them.
+    m_access->setFaceNames({"a", "b", "strand", "d", "e", "f"});
+    m_board->ShowPicture(4);
+    QVERIFY2(nameOf(m_cards.at(4)).endsWith(QStringLiteral(": open, strand")), qPrintable(nameOf(m_cards.at(4))));
+}
+
+void tst_BoardAccess::keys_data()
+{
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<bool>("hidden");     // the mouse hid the frame first
+    QTest::addColumn<QList<int>>("keys"); // the last one may turn
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("autoRepeat"); // of the last key
+    QTest::addColumn<bool>("taken");      // the last key was the board's
+    QTest::addColumn<int>("place");
+    QTest::addColumn<int>("turned"); // the place asked to turn, -1 for none
+    const QList<int> rightDownTurn{Qt::Key_Right, Qt::Key_Down, Qt::Key_Space};
+    QTest::newRow("turn where the frame is") << true << false << rightDownTurn << 0 << false << true << 5 << 5;
+    QTest::newRow("Return and Enter turn too")
+        << true << false << QList<int>{Qt::Key_Left, Qt::Key_Return, Qt::Key_Enter} << 0 << false << true << 0 << 0;
+    QTest::newRow("keypad arrows") << true << false << rightDownTurn << int(Qt::KeypadModifier) << false << true << 5 << 5;
+    QTest::newRow("a held key is no series of turns") << true << false << rightDownTurn << 0 << true << true << 5 << -1;
+    QTest::newRow("first key after the mouse only shows the frame")
+        << true << true << QList<int>{Qt::Key_Space} << 0 << false << true << 0 << -1;
+    QTest::newRow("edges stop the frame")
+        << true << false << QList<int>{Qt::Key_Up, Qt::Key_Left, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 0 << false
+        << true << 8 << -1;
+    QTest::newRow("between games the keys are not the board's") << false << false << rightDownTurn << 0 << false
+                                                                << false << 0 << -1;
+    QTest::newRow("Alt belongs to the menus") << true << false << rightDownTurn << int(Qt::AltModifier) << false
+                                              << false << 0 << -1;
+    QTest::newRow("other keys") << true << false << QList<int>{Qt::Key_A} << 0 << false << false << 0 << -1;
+}
+
+void tst_BoardAccess::keys()
+{
+    QFETCH(bool, playing);
+    QFETCH(bool, hidden);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, modifiers);
+    QFETCH(bool, autoRepeat);
+    QFETCH(bool, taken);
+    QFETCH(int, place);
+    QFETCH(int, turned);
+    m_board->ShuffleCards(7);
+    m_access->setPlaying(playing);
+    m_access->ResetBoardFocus();
+    if (hidden)
+        m_access->HideBoardFocus();
+    QSignalSpy turns(m_access, &BoardAccess::turnRequested);
+    bool last = false;
+    for (int i = 0; i < keys.size(); ++i)
+        last = press(keys.at(i), Qt::KeyboardModifiers(modifiers), autoRepeat && i == keys.size() - 1);
+    QCOMPARE(last, taken);
+    QCOMPARE(m_access->frame()->place(), place);
+    QVERIFY(!m_access->frame()->isHidden());
+    // The card asked for is the one that lies at the frame's place now.
+    QList<int> asked;
+    for (const QList<QVariant> &turn : std::as_const(turns))
+        asked << m_board->placeOf(turn.at(0).toInt());
+    if (turned < 0)
+        QVERIFY(asked.isEmpty());
+    else
+        QCOMPARE(asked.last(), turned);
+}
+
+void tst_BoardAccess::statusKey()
+{
+    QSignalSpy status(m_access, &BoardAccess::statusRequested);
+    // Before the first game there is nothing to tell.
+    QVERIFY(!press(Qt::Key_T));
+    m_access->ResetBoardFocus();
+    QVERIFY(press(Qt::Key_T));
+    QVERIFY(press(Qt::Key_T, Qt::ShiftModifier));
+    QVERIFY(!press(Qt::Key_T, Qt::ControlModifier));
+    QVERIFY(!press(Qt::Key_T, Qt::NoModifier, true));
+    QCOMPARE(status.size(), 2);
+}
+
+void tst_BoardAccess::clickAsksForItsCard()
+{
+    for (int card = 0; card < Board::CardCount; ++card)
+        m_cards.at(card)->setGeometry(QRect(BoardFocus::placeTopLeft(m_board->placeOf(card)), QSize(105, 105)));
+    m_window->resize(480, 360);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_access->setPlaying(true);
+    m_access->ResetBoardFocus();
+    QSignalSpy turns(m_access, &BoardAccess::turnRequested);
+    QTest::mouseClick(m_cards.at(7), Qt::LeftButton);
+    QCOMPARE(turns.size(), 1);
+    QCOMPARE(turns.first().at(0).toInt(), 7);
+    // The mouse hides the frame; it stays on its place for the next key.
+    QVERIFY(m_access->frame()->isHidden());
+    QCOMPARE(m_access->frame()->place(), BoardFocus::StartPlace);
+}
+
+QTEST_MAIN(tst_BoardAccess)
+#include "tst_boardaccess.moc"
