@@ -79,8 +79,8 @@ TOP10_KEY='HKCU\Software\Corvane\TwinGlimpse'
 # start one at once (start.exe's "ShellExecuteEx failed"); it is asked again.
 win()
 {
-    local out try
-    for try in 1 2 3 4 5; do
+    local out
+    for _ in 1 2 3 4 5; do
         out=$(wine "$@" 2>/dev/null | tr -d '\r')
         [[ $out == *"ShellExecuteEx failed"* ]] || break
         sleep 0.5
@@ -106,8 +106,8 @@ reg_value()
 }
 has_key()
 {
-    local out rc try
-    for try in 1 2 3 4 5; do
+    local out rc
+    for _ in 1 2 3 4 5; do
         out=$(wine reg query "$1" 2>&1)
         rc=$?
         [[ $out == *"ShellExecuteEx failed"* ]] || return "$rc"
