@@ -67,7 +67,7 @@ TG_PLAY_PACKAGES=(
 # What the Windows build adds (scripts/package-windows, the Windows part of
 # scripts/test): the mingw-w64 cross compiler with the posix thread model,
 # Ninja, Python for the icon, Wine to run the tests and the program, zip for
-# the portable zip and NSIS for the installer; and, to build Qt for Windows
+# the portable zip (unzip to check it) and NSIS for the setup; and, to build Qt for Windows
 # from Debian's sources when none is given, nasm for libjpeg-turbo's SIMD,
 # dpkg-source and xz.
 TG_WINDOWS_PACKAGES=(

@@ -1,0 +1,290 @@
+; SPDX-License-Identifier: MIT
+; The Windows setup: a per-user install without administrator, upgraded in
+; place, uninstalled from Apps & features. packaging/windows/make-setup
+; builds it from the deployed folder; it passes
+;   VERSION  the four-part version (1.2.0.3)
+;   OUTFILE  where the setup goes
+;   FILES    a list of File lines, one per deployed file in sorted order
+;   UNFILES  the matching Delete and RMDir lines, deepest first
+;   ICON     (optional) the game's .ico, for the setup and its uninstaller
+
+Unicode true
+; A 32-bit setup does not start on a 64-bit Wine without its 32-bit half.
+Target amd64-unicode
+RequestExecutionLevel user
+ManifestDPIAware true
+SetCompressor /SOLID lzma
+
+!define APP_NAME "Twin Glimpse"
+!define APP_EXE "TwinGlimpse.exe"
+!define PUBLISHER "Corvane"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\TwinGlimpse"
+!define UNINSTALLER "uninstall.exe"
+!define SHORTCUT "${APP_NAME}.lnk"
+; The setup stopped and changed nothing (the game runs, the old version
+; could not be removed); 1 is NSIS's own code for a cancelled setup.
+!define EXIT_STOPPED 2
+
+!ifndef VERSION | OUTFILE | FILES | UNFILES
+  !error "make-setup passes VERSION, OUTFILE, FILES and UNFILES"
+!endif
+
+Name "${APP_NAME}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\${APP_NAME}"
+; An upgrade goes where the last install went, unless /D= says otherwise.
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "${APP_NAME} ${VERSION}"
+
+VIProductVersion "${VERSION}"
+VIFileVersion "${VERSION}"
+VIAddVersionKey /LANG=0 "ProductName" "${APP_NAME}"
+VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=0 "FileDescription" "${APP_NAME} Setup"
+VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
+
+!include "MUI2.nsh"
+!include "LogicLib.nsh"
+!include "FileFunc.nsh"
+!include "WordFunc.nsh"
+
+!ifdef ICON
+  !define MUI_ICON "${ICON}"
+  !define MUI_UNICON "${ICON}"
+!endif
+!define MUI_ABORTWARNING
+!define MUI_UNABORTWARNING
+!define MUI_COMPONENTSPAGE_NODESC
+
+!insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN "$INSTDIR\${APP_EXE}"
+!insertmacro MUI_PAGE_FINISH
+
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+; Dutch first: the language of last resort, as in the game.
+!insertmacro MUI_LANGUAGE "Dutch"
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "German"
+!insertmacro MUI_LANGUAGE "French"
+!include "languages.nsh"
+
+Var OldDir
+
+; ---------------------------------------------------------------------------
+; Shared by the setup and its uninstaller.
+
+!macro TG_SHARED un
+; The game's rule: the first of Dutch, English, German and French in the
+; user's list of display languages, else Dutch.
+Function ${un}ChooseLanguage
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  StrCpy $LANGUAGE ${LANG_DUTCH}
+  System::Alloc 4096
+  Pop $0
+  ; MUI_LANGUAGE_NAME: "de-DE\0en-US\0\0"
+  System::Call 'kernel32::GetUserPreferredUILanguages(i 8, *i .r2, p r0, *i 2048) i .r1'
+  ${If} $1 <> 0
+    StrCpy $3 $0
+    ${Do}
+      System::Call '*$3(&w85 .r1)'
+      ${IfThen} $1 == "" ${|} ${ExitDo} ${|}
+      StrCpy $2 $1 3
+      ${If} $2 == "nl-"
+      ${OrIf} $1 == "nl"
+        StrCpy $LANGUAGE ${LANG_DUTCH}
+        ${ExitDo}
+      ${ElseIf} $2 == "en-"
+      ${OrIf} $1 == "en"
+        StrCpy $LANGUAGE ${LANG_ENGLISH}
+        ${ExitDo}
+      ${ElseIf} $2 == "de-"
+      ${OrIf} $1 == "de"
+        StrCpy $LANGUAGE ${LANG_GERMAN}
+        ${ExitDo}
+      ${ElseIf} $2 == "fr-"
+      ${OrIf} $1 == "fr"
+        StrCpy $LANGUAGE ${LANG_FRENCH}
+        ${ExitDo}
+      ${EndIf}
+      StrLen $2 $1
+      IntOp $2 $2 + 1
+      IntOp $2 $2 * 2
+      System::Int64Op $3 + $2
+      Pop $3
+    ${Loop}
+  ${EndIf}
+  System::Free $0
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; Pushes 1 when the game runs from the folder on the stack, else 0. Windows
+; lets nobody write to a running program's file; the game's own lock cannot
+; be asked, as a game of another version may hold another one.
+Function ${un}GameRunsIn
+  Exch $0
+  Push $1
+  Push $2
+  StrCpy $2 0
+  ${If} ${FileExists} "$0\${APP_EXE}"
+    ; GENERIC_WRITE, shared with all, OPEN_EXISTING
+    System::Call 'kernel32::CreateFileW(w "$0\${APP_EXE}", i 0x40000000, i 7, p 0, i 3, i 0x80, p 0) p .r1 ?e'
+    Pop $0
+    ${If} $1 P= -1
+      ; ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION
+      ${If} $0 = 32
+      ${OrIf} $0 = 33
+        StrCpy $2 1
+      ${EndIf}
+    ${Else}
+      System::Call 'kernel32::CloseHandle(p r1)'
+    ${EndIf}
+  ${EndIf}
+  StrCpy $0 $2
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+!macroend
+!insertmacro TG_SHARED ""
+!insertmacro TG_SHARED "un."
+
+; Waits while the game runs from FOLDER: the player closes it and retries,
+; or cancels. A silent run stops at once with EXIT_STOPPED; so does a
+; cancel, before anything has changed.
+!macro TG_WAIT_FOR_GAME un FOLDER MESSAGE
+  ${Do}
+    Push "${FOLDER}"
+    Call ${un}GameRunsIn
+    Pop $0
+    ${IfThen} $0 = 0 ${|} ${ExitDo} ${|}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${MESSAGE}" /SD IDCANCEL IDRETRY +3
+    SetErrorLevel ${EXIT_STOPPED}
+    Quit
+  ${Loop}
+!macroend
+
+; ---------------------------------------------------------------------------
+; The setup.
+
+
+Function DirectoryLeave
+  !insertmacro TG_WAIT_FOR_GAME "" "$INSTDIR" "$(TG_RUNNING)"
+FunctionEnd
+
+Section "${APP_NAME}" SecGame
+  SectionIn RO
+  ; The player may have started the game since the folder was chosen.
+  !insertmacro TG_WAIT_FOR_GAME "" "$INSTDIR" "$(TG_RUNNING)"
+  ${If} $OldDir != ""
+    !insertmacro TG_WAIT_FOR_GAME "" "$OldDir" "$(TG_RUNNING)"
+  ${EndIf}
+
+  ; The installed version's own uninstaller removes its files, shortcuts and
+  ; entry, so that nothing of it stays behind and one entry is left; run in
+  ; place (_?=) it waits and reports. It never touches the Top 10.
+  ${If} $OldDir != ""
+  ${AndIf} ${FileExists} "$OldDir\${UNINSTALLER}"
+    DetailPrint "$(TG_REMOVING_OLD)"
+    ExecWait '"$OldDir\${UNINSTALLER}" /S _?=$OldDir' $0
+    ${If} $0 <> 0
+      MessageBox MB_OK|MB_ICONSTOP "$(TG_OLD_NOT_REMOVED)" /SD IDOK
+      SetErrorLevel ${EXIT_STOPPED}
+      Quit
+    ${EndIf}
+    Delete "$OldDir\${UNINSTALLER}"
+    RMDir "$OldDir"
+  ${EndIf}
+
+  !include "${FILES}"
+  SetOutPath "$INSTDIR"
+  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  CreateShortcut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\${APP_EXE}" "" "$INSTDIR\${APP_EXE}" 0
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${APP_NAME}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${APP_EXE},0"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+  SectionGetSize ${SecGame} $0
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section /o "$(TG_DESKTOP_SHORTCUT)" SecDesktop
+  SetOutPath "$INSTDIR"
+  CreateShortcut "$DESKTOP\${SHORTCUT}" "$INSTDIR\${APP_EXE}" "" "$INSTDIR\${APP_EXE}" 0
+SectionEnd
+
+; After the sections, whose flags it sets.
+Function .onInit
+  Call ChooseLanguage
+  ReadRegStr $OldDir HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $OldDir != ""
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "DisplayVersion"
+    ${VersionCompare} "$0" "${VERSION}" $1
+    ${If} $1 = 1
+      StrCpy $R0 $0
+      MessageBox MB_YESNO|MB_ICONQUESTION "$(TG_NEWER_INSTALLED)" /SD IDYES IDYES +2
+      Quit
+    ${EndIf}
+  ${EndIf}
+  ; Keep a desktop shortcut that the last install made, or make one on /DESKTOP.
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} "$0" "/DESKTOP" $1
+  ${IfNot} ${Errors}
+  ${OrIf} ${FileExists} "$DESKTOP\${SHORTCUT}"
+    SectionSetFlags ${SecDesktop} ${SF_SELECTED}
+  ${EndIf}
+  ${If} ${Silent}
+    !insertmacro TG_WAIT_FOR_GAME "" "$INSTDIR" "$(TG_RUNNING)"
+    ${If} $OldDir != ""
+      !insertmacro TG_WAIT_FOR_GAME "" "$OldDir" "$(TG_RUNNING)"
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; ---------------------------------------------------------------------------
+; The uninstaller. It removes what the setup made, file by file, and keeps
+; the player's Top 10 (HKCU\Software\Corvane\TwinGlimpse) and anything else
+; in the folder.
+
+Function un.onInit
+  Call un.ChooseLanguage
+  ${If} ${Silent}
+    !insertmacro TG_WAIT_FOR_GAME "un." "$INSTDIR" "$(TG_UN_RUNNING)"
+  ${EndIf}
+FunctionEnd
+
+Section "Uninstall"
+  !insertmacro TG_WAIT_FOR_GAME "un." "$INSTDIR" "$(TG_UN_RUNNING)"
+  ; The shortcuts and the entry belong to this folder's install, unless a
+  ; later one went elsewhere.
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 == ""
+  ${OrIf} $0 == $INSTDIR
+    Delete "$SMPROGRAMS\${SHORTCUT}"
+    Delete "$DESKTOP\${SHORTCUT}"
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ${EndIf}
+  !include "${UNFILES}"
+  Delete "$INSTDIR\${UNINSTALLER}"
+  RMDir "$INSTDIR"
+SectionEnd
