@@ -37,7 +37,10 @@ game_to_prompt()
 end_session()
 {
     wineboot -e >>"$E2E_WORK/game.log" 2>&1
-    e2e_wait_for 5 wine_ended "$pid"
+    e2e_wait_for 5 wine_ended "$pid" || return 1
+    # The logout ends the prefix's other processes too; a start while they
+    # are still going could lose its window to the ending session.
+    timeout 20 wineserver -w 2>/dev/null || true
 }
 
 start()

@@ -234,12 +234,7 @@ check_default_top10()
     done
 }
 pkg_check "starts from its folder, shows its window and ends" check_game_runs
-# A build whose Top 10 store is not yet the registry's leaves no key at all.
-if has_key "$TOP10_KEY"; then
-    pkg_check "writes the default Top 10" check_default_top10
-else
-    echo "SKIP writes the default Top 10: this build wrote no Top 10 into the registry"
-fi
+pkg_check "writes the default Top 10" check_default_top10
 
 # A Top 10 of the player's own, which nothing below may touch.
 wine reg add "$TOP10_KEY" /v 1.1 /t REG_DWORD /d 4321 /f >/dev/null 2>&1
