@@ -9,8 +9,8 @@ import tempfile
 from pathlib import Path
 
 loader = importlib.machinery.SourceFileLoader("include_graph", sys.argv[1])
-spec = importlib.util.spec_from_loader("include_graph", loader)
-graph = importlib.util.module_from_spec(spec)
+module_source = importlib.util.spec_from_loader("include_graph", loader)
+graph = importlib.util.module_from_spec(module_source)
 loader.exec_module(graph)
 
 # name, files of the tree, what the check must report (empty: nothing)
