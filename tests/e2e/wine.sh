@@ -172,7 +172,21 @@ wine_start_game()
 wine_start_main()
 {
     wine_start_game "$@"
-    E2E_WAIT=$((E2E_WAIT * 3)) e2e_wait_window "$E2E_LAST_PID"
+    # Polled rather than one `xdotool search --sync`, which can come back
+    # empty at once while Wine brings a session back up after a logout; a
+    # start that ends instead of showing its window fails at once.
+    local pid=$E2E_LAST_PID deadline=$((SECONDS + E2E_WAIT * 3))
+    E2E_WINDOW=
+    while ((SECONDS < deadline)); do
+        E2E_WINDOW=$(xdotool search --all --onlyvisible --pid "$pid" --name "$E2E_TITLE" 2>/dev/null | head -n1)
+        [[ -n $E2E_WINDOW ]] && break
+        if wine_ended "$pid"; then
+            wait "$pid" 2>/dev/null
+            e2e_fail "the game ended (exit code $?) instead of showing its window"
+        fi
+        sleep 0.2
+    done
+    [[ -n $E2E_WINDOW ]] || e2e_fail "no window titled 'Twin Glimpse' from process $pid"
     xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus --sync "$E2E_WINDOW"
 }
 
