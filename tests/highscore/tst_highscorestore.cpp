@@ -81,19 +81,6 @@ Value removed(const QString &name)
     return typed(name, 0xdead, QByteArray());
 }
 
-// Cells that do not hold the default table's text.
-int cellsOtherThanDefault(const TopTenModel &topTen)
-{
-    const Table defaults = defaultTable();
-    const Table table = topTen.table();
-    int other = 0;
-    for (int row = 0; row < Ranks; ++row) {
-        for (int col = 0; col < Columns; ++col)
-            other += table[row].cell(Column(col)) == defaults[row].cell(Column(col)) ? 0 : 1;
-    }
-    return other;
-}
-
 QString keptAs(const QString &aside)
 {
     return Registry::storeIsFile() ? QStringLiteral("\nHet oude bestand is bewaard als %1.").arg(aside)

@@ -86,19 +86,6 @@ QByteArray valuesWith(const QList<QPair<QByteArray, QByteArray>> &changes, const
     return values;
 }
 
-// Cells that do not hold the default table's text.
-int cellsOtherThanDefault(const TopTenModel &topTen)
-{
-    const Table defaults = defaultTable();
-    const Table table = topTen.table();
-    int other = 0;
-    for (int row = 0; row < Ranks; ++row) {
-        for (int col = 0; col < Columns; ++col)
-            other += table[row].cell(Column(col)) == defaults[row].cell(Column(col)) ? 0 : 1;
-    }
-    return other;
-}
-
 QString notSaved(const QString &file, const QString &reason)
 {
     return QStringLiteral("De Top 10 is niet bewaard in %1: %2.").arg(file, reason);
