@@ -3,7 +3,7 @@
 
 #include "ui_twinglimpseform.h"
 
-#include "platform/system/accessibility.h"
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/application.h"
 #include "game/board.h"
 #include "game/boardaccess.h"
@@ -11,7 +11,7 @@
 #include "about/cvlviewabout.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/core/exception.h"
-#include "platform/system/windowtraits.h"
+#include "platform/widgets/windowtraits.h"
 #include "game/gamerules.h"
 #include "game/photochoice.h"
 #include "platform/core/guard.h"

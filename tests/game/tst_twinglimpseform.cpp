@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/board.h"
 #include "game/boardaccess.h"
-#include "platform/system/accessibility.h"
+#include "platform/widgets/accessibility.h"
 #include "platform/core/exception.h"
 #include "fakedialogs.h"
 #include "game/gamerules.h"
