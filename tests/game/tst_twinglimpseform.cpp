@@ -119,8 +119,10 @@ private:
     bool faceUp(ImageControl *card) const;
     void click(ImageControl *card);
     void startGame(int level);
-    void endPreview() { m_form->HandleGameTimer(nullptr); }
+    void endPreview() { m_form->game().HandleGameTimer(); }
     void wrongPairOn();
+    // Play ticks until the time bar stands at left.
+    void runTimeDownTo(int left);
     QString panel(int index) const { return m_form->panelText(index); }
     QProgressBar *timeBar() const { return child<QProgressBar>("TimeProgressBar"); }
     Platform::Timer *gameTimer() const { return child<Platform::Timer>("GameTimer"); }
@@ -244,6 +246,12 @@ void tst_TwinGlimpseForm::wrongPairOn()
     click(cardsOf(1).at(0));
 }
 
+void tst_TwinGlimpseForm::runTimeDownTo(int left)
+{
+    while (m_form->game().state().TimeLeft > left)
+        m_form->game().HandleGameTimer();
+}
+
 void tst_TwinGlimpseForm::idleWindow()
 {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Twin Glimpse"));
@@ -263,9 +271,9 @@ void tst_TwinGlimpseForm::idleWindow()
     QVERIFY(!cardTimer()->enabled());
     QCOMPARE(cardTimer()->interval(), 1500);
     QCOMPARE(gameTimer()->interval(), 6000);
-    QVERIFY(m_form->state().GameOver);
-    QVERIFY(!m_form->state().Ingame);
-    QCOMPARE(m_form->state().Punten, 100);
+    QVERIFY(m_form->game().state().GameOver);
+    QVERIFY(!m_form->game().state().Ingame);
+    QCOMPARE(m_form->game().state().Punten, 100);
     QCOMPARE(m_form->board().lastCard(), -1);
 
     // Clicking a card before any game does nothing.
@@ -391,12 +399,12 @@ void tst_TwinGlimpseForm::newGame()
     QFETCH(int, percent);
     const int fullHeight = m_form->height();
     startGame(item);
-    QCOMPARE(m_form->state().Oefenen, practice);
-    QCOMPARE(m_form->state().Level, level);
-    QCOMPARE(int(m_form->state().Procentmore), percent);
-    QCOMPARE(m_form->state().Punten, 100);
-    QVERIFY(!m_form->state().Ingame);
-    QVERIFY(!m_form->state().GameOver);
+    QCOMPARE(m_form->game().state().Oefenen, practice);
+    QCOMPARE(m_form->game().state().Level, level);
+    QCOMPARE(int(m_form->game().state().Procentmore), percent);
+    QCOMPARE(m_form->game().state().Punten, 100);
+    QVERIFY(!m_form->game().state().Ingame);
+    QVERIFY(!m_form->game().state().GameOver);
     QCOMPARE(timeBar()->value(), 100);
     QVERIFY(gameTimer()->enabled());
     QCOMPARE(gameTimer()->interval(), 5000);
@@ -428,8 +436,8 @@ void tst_TwinGlimpseForm::invalidLevel()
     // Panels cleared and practice flag set; the game itself goes on untouched.
     for (int i : {1, 3, 5})
         QVERIFY(panel(i).isEmpty());
-    QVERIFY(!m_form->state().Oefenen);
-    QVERIFY(m_form->state().Ingame);
+    QVERIFY(!m_form->game().state().Oefenen);
+    QVERIFY(m_form->game().state().Ingame);
     QCOMPARE(m_form->board().lastCard(), 2);
     QVERIFY(gameTimer()->enabled());
     QCOMPARE(gameTimer()->interval(), 500);
@@ -439,7 +447,7 @@ void tst_TwinGlimpseForm::firstTickTurnsCardsAndSetsPlayTick()
 {
     startGame(10);
     endPreview();
-    QVERIFY(m_form->state().Ingame);
+    QVERIFY(m_form->game().state().Ingame);
     QCOMPARE(gameTimer()->interval(), 95);
     QCOMPARE(cardTimer()->interval(), 95);
     QVERIFY(!cardTimer()->enabled());
@@ -449,7 +457,7 @@ void tst_TwinGlimpseForm::firstTickTurnsCardsAndSetsPlayTick()
     QCOMPARE(panel(1), QStringLiteral("0"));
     QCOMPARE(panel(3), QStringLiteral("100"));
     QCOMPARE(panel(5), QStringLiteral("10"));
-    m_form->HandleGameTimer(nullptr);
+    m_form->game().HandleGameTimer();
     QCOMPARE(timeBar()->value(), 99);
 }
 
@@ -472,9 +480,9 @@ void tst_TwinGlimpseForm::wrongPair()
     endPreview();
     for (int i = 0; i < earlier; ++i) {
         wrongPairOn();
-        m_form->HandleCardTimer(nullptr);
+        m_form->game().HandleCardTimer();
     }
-    QCOMPARE(m_form->state().Punten, before);
+    QCOMPARE(m_form->game().state().Punten, before);
     const int bar = timeBar()->value();
     ImageControl *first = cardsOf(0).at(0);
     ImageControl *second = cardsOf(1).at(0);
@@ -484,21 +492,21 @@ void tst_TwinGlimpseForm::wrongPair()
     click(second);
     QVERIFY(faceUp(first) && faceUp(second));
     QVERIFY(cardTimer()->enabled());
-    QCOMPARE(m_form->state().Fouten, earlier + 1);
-    QCOMPARE(m_form->state().Punten, after);
+    QCOMPARE(m_form->game().state().Fouten, earlier + 1);
+    QCOMPARE(m_form->game().state().Punten, after);
     QCOMPARE(m_form->board().lastCard(), -1);
     QCOMPARE(panel(1), QString::number(earlier + 1));
     QCOMPARE(panel(3), QString::number(after));
     QCOMPARE(timeBar()->value(), bar);
 
-    m_form->HandleCardTimer(nullptr);
+    m_form->game().HandleCardTimer();
     QVERIFY(!faceUp(first) && !faceUp(second));
     QVERIFY(!cardTimer()->enabled());
     QCOMPARE(timeBar()->value(), bar - 2);
     QCOMPARE(m_cards.value(m_form->board().secondCard()), nullptr);
     QCOMPARE(m_cards.value(m_form->board().firstCard()), nullptr);
     // A second tick of the card timer has nothing left to turn.
-    m_form->HandleCardTimer(nullptr);
+    m_form->game().HandleCardTimer();
     QCOMPARE(timeBar()->value(), bar - 2);
 }
 
@@ -510,8 +518,8 @@ void tst_TwinGlimpseForm::rightPair()
     click(pair.at(0));
     click(pair.at(1));
     QVERIFY(faceUp(pair.at(0)) && faceUp(pair.at(1)));
-    QCOMPARE(m_form->state().Punten, 110);
-    QCOMPARE(m_form->state().Fouten, 0);
+    QCOMPARE(m_form->game().state().Punten, 110);
+    QCOMPARE(m_form->game().state().Fouten, 0);
     QCOMPARE(int(m_form->board().foundPictures()), 1 << 3);
     QVERIFY(!cardTimer()->enabled());
     QCOMPARE(panel(3), QStringLiteral("110"));
@@ -531,7 +539,7 @@ void tst_TwinGlimpseForm::ignoredClicks()
     endPreview();
     wrongPairOn();
     unchanged(cardsOf(4).at(0), "wrong pair on show");
-    m_form->HandleCardTimer(nullptr);
+    m_form->game().HandleCardTimer();
     click(cardsOf(2).at(0));
     click(cardsOf(2).at(1));
     unchanged(cardsOf(2).at(0), "found pair");
@@ -544,13 +552,13 @@ void tst_TwinGlimpseForm::turnBackLowersTimeBarNotBelowZero()
 {
     startGame(1);
     endPreview();
-    timeBar()->setValue(1);
+    runTimeDownTo(1);
     wrongPairOn();
-    m_form->HandleCardTimer(nullptr);
+    m_form->game().HandleCardTimer();
     QCOMPARE(timeBar()->value(), 0);
-    QVERIFY(!m_form->state().GameOver); // the next tick ends the game
-    m_form->HandleGameTimer(nullptr);
-    QVERIFY(m_form->state().GameOver);
+    QVERIFY(!m_form->game().state().GameOver); // the next tick ends the game
+    m_form->game().HandleGameTimer();
+    QVERIFY(m_form->game().state().GameOver);
     QCOMPARE(timeBar()->value(), 0);
 }
 
@@ -573,13 +581,13 @@ void tst_TwinGlimpseForm::dealComplete()
     endPreview();
     for (int i = 0; i < mistakes; ++i) {
         wrongPairOn();
-        m_form->HandleCardTimer(nullptr);
+        m_form->game().HandleCardTimer();
     }
     for (int tag = 0; tag < 5; ++tag) {
         click(cardsOf(tag).at(0));
         click(cardsOf(tag).at(1));
     }
-    timeBar()->setValue(37);
+    runTimeDownTo(37);
     // While the level message is open: all faces up, old panel values.
     QString panelsDuringMessage;
     bool allUp = true;
@@ -594,18 +602,18 @@ void tst_TwinGlimpseForm::dealComplete()
     QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Je gaat nu naar niveau 2")});
     QCOMPARE(panelsDuringMessage, QString::number(pointsBeforeBonus) + QStringLiteral("/1"));
     QVERIFY(allUp);
-    QCOMPARE(m_form->state().Punten, points);
-    QCOMPARE(m_form->state().Level, 2);
+    QCOMPARE(m_form->game().state().Punten, points);
+    QCOMPARE(m_form->game().state().Level, 2);
     QCOMPARE(panel(1), QStringLiteral("0"));
     QCOMPARE(panel(3), QString::number(points));
     QCOMPARE(panel(5), QStringLiteral("2"));
     // The next deal: preview of 3500 ms, then a play tick of 275 ms.
     QCOMPARE(gameTimer()->interval(), 3500);
     QVERIFY(gameTimer()->enabled());
-    QVERIFY(!m_form->state().Ingame);
+    QVERIFY(!m_form->game().state().Ingame);
     QCOMPARE(timeBar()->value(), 100);
     QCOMPARE(int(m_form->board().foundPictures()), 0);
-    QCOMPARE(m_form->state().Fouten, 0);
+    QCOMPARE(m_form->game().state().Fouten, 0);
     endPreview();
     QCOMPARE(gameTimer()->interval(), 275);
     QVERIFY(m_dialogs->modalShown.isEmpty());
@@ -640,21 +648,25 @@ void tst_TwinGlimpseForm::gameOver()
     m_dialogs->onInformation = [&](const QString &) {
         timersOffDuringMessages = timersOffDuringMessages && !gameTimer()->enabled() && !cardTimer()->enabled();
     };
-    if (item == 0)
-        timeBar()->setValue(0); // practice ticks don't lower the bar
-    for (int tick = 0; tick < 100 && !m_form->state().GameOver; ++tick)
-        m_form->HandleGameTimer(nullptr);
-    QVERIFY(m_form->state().GameOver);
-    QVERIFY(!m_form->state().Ingame);
+    // Practice ticks don't lower the bar; turned-back pairs do.
+    while (item == 0 && m_form->game().state().TimeLeft > 0) {
+        click(cardsOf(3).at(0));
+        click(cardsOf(4).at(0));
+        m_form->game().HandleCardTimer();
+    }
+    for (int tick = 0; tick < 100 && !m_form->game().state().GameOver; ++tick)
+        m_form->game().HandleGameTimer();
+    QVERIFY(m_form->game().state().GameOver);
+    QVERIFY(!m_form->game().state().Ingame);
     QCOMPARE(m_dialogs->messages, messages);
     QVERIFY(timersOffDuringMessages);
-    QCOMPARE(m_form->state().Punten, finalPoints);
+    QCOMPARE(m_form->game().state().Punten, finalPoints);
     QCOMPARE(panel(3), QString::number(finalPoints));
     QCOMPARE(panel(5), QString::number(item == 0 ? 1 : item));
     // Then the score is offered and the Top 10 shown, exactly once.
     QCOMPARE(m_dialogs->modalShown.size(), 1);
     QVERIFY(!gameTimer()->enabled());
-    m_form->ChangeEventExecute(); // nothing else calls it until a new game
+    m_form->game().ChangeEventExecute(); // nothing else calls it until a new game
     click(m_cards.first());
     QCOMPARE(m_form->board().lastCard(), -1);
 }
@@ -663,13 +675,13 @@ void tst_TwinGlimpseForm::gameOverKeepsWrongPairFaceUp()
 {
     startGame(1);
     endPreview();
-    timeBar()->setValue(1);
+    runTimeDownTo(1);
     wrongPairOn();
-    m_form->HandleGameTimer(nullptr);
-    QVERIFY(m_form->state().GameOver);
+    m_form->game().HandleGameTimer();
+    QVERIFY(m_form->game().state().GameOver);
     QVERIFY(!cardTimer()->enabled());
     QVERIFY(faceUp(cardsOf(0).at(0)) && faceUp(cardsOf(1).at(0)));
-    QCOMPARE(m_form->state().Fouten, 1);
+    QCOMPARE(m_form->game().state().Fouten, 1);
 }
 
 void tst_TwinGlimpseForm::sixthPairAfterEmptiedBar()
@@ -680,21 +692,21 @@ void tst_TwinGlimpseForm::sixthPairAfterEmptiedBar()
         click(cardsOf(tag).at(0));
         click(cardsOf(tag).at(1));
     }
-    timeBar()->setValue(2);
+    runTimeDownTo(2);
     click(cardsOf(0).at(0));
     click(cardsOf(5).at(0));
-    m_form->HandleCardTimer(nullptr);
+    m_form->game().HandleCardTimer();
     QCOMPARE(timeBar()->value(), 0);
     // Both last pairs found before the next tick: the deal still counts.
     click(cardsOf(0).at(0));
     click(cardsOf(0).at(1));
-    const int before = m_form->state().Punten;
+    const int before = m_form->game().state().Punten;
     click(cardsOf(5).at(0));
     click(cardsOf(5).at(1));
     QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Je gaat nu naar niveau 2")});
-    QCOMPARE(m_form->state().Punten, before + 10 + 0 + 250); // no time left, one mistake
-    QCOMPARE(m_form->state().Level, 2);
-    QVERIFY(!m_form->state().GameOver);
+    QCOMPARE(m_form->game().state().Punten, before + 10 + 0 + 250); // no time left, one mistake
+    QCOMPARE(m_form->game().state().Level, 2);
+    QVERIFY(!m_form->game().state().GameOver);
     QCOMPARE(timeBar()->value(), 100);
 }
 
@@ -704,16 +716,16 @@ void tst_TwinGlimpseForm::practiceEndsAfterFiftyTurnedBackPairs()
     endPreview();
     for (int i = 0; i < 50; ++i) {
         wrongPairOn();
-        m_form->HandleCardTimer(nullptr);
-        QVERIFY(!m_form->state().GameOver);
-        m_form->HandleGameTimer(nullptr);
+        m_form->game().HandleCardTimer();
+        QVERIFY(!m_form->game().state().GameOver);
+        m_form->game().HandleGameTimer();
         if (i < 49)
             QCOMPARE(timeBar()->value(), 100 - 2 * (i + 1));
     }
-    QVERIFY(m_form->state().GameOver);
+    QVERIFY(m_form->game().state().GameOver);
     QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral(" G a m e   o v e r ! ")});
-    QCOMPARE(m_form->state().Punten, 100);
-    QCOMPARE(m_form->state().Fouten, 0);
+    QCOMPARE(m_form->game().state().Punten, 100);
+    QCOMPARE(m_form->game().state().Fouten, 0);
     QCOMPARE(panel(3), QStringLiteral("100"));
     QCOMPARE(panel(5), QStringLiteral("1"));
     QCOMPARE(m_dialogs->modalShown.size(), 1);
@@ -730,9 +742,9 @@ void tst_TwinGlimpseForm::practiceDealComplete()
     QVERIFY(!gameTimer()->enabled());
     QVERIFY(!cardTimer()->enabled());
     QVERIFY(m_dialogs->messages.isEmpty());
-    QVERIFY(m_form->state().Ingame);
-    QCOMPARE(m_form->state().Level, 1);
-    QCOMPARE(m_form->state().Punten, 100);
+    QVERIFY(m_form->game().state().Ingame);
+    QCOMPARE(m_form->game().state().Level, 1);
+    QCOMPARE(m_form->game().state().Punten, 100);
     for (ImageControl *card : m_cards)
         QVERIFY(faceUp(card));
     click(m_cards.first());
@@ -755,7 +767,7 @@ void tst_TwinGlimpseForm::levelCommandDropsOldGame()
         endPreview();
         click(cardsOf(3).at(0));
         click(cardsOf(3).at(1));
-        m_form->HandleGameTimer(nullptr);
+        m_form->game().HandleGameTimer();
     }
     if (during == Moment::WrongPair)
         wrongPairOn();
@@ -763,9 +775,9 @@ void tst_TwinGlimpseForm::levelCommandDropsOldGame()
     QVERIFY(!cardTimer()->enabled());
     QCOMPARE(gameTimer()->interval(), 5000);
     QVERIFY(gameTimer()->enabled());
-    QCOMPARE(m_form->state().Punten, 100);
-    QCOMPARE(m_form->state().Level, 1);
-    QCOMPARE(int(m_form->state().Procentmore), 0);
+    QCOMPARE(m_form->game().state().Punten, 100);
+    QCOMPARE(m_form->game().state().Level, 1);
+    QCOMPARE(int(m_form->game().state().Procentmore), 0);
     QCOMPARE(timeBar()->value(), 100);
     for (int i : {1, 3, 5})
         QVERIFY(panel(i).isEmpty());
@@ -830,9 +842,9 @@ void tst_TwinGlimpseForm::timeBarDrawnAtEveryStep()
         paints.count = 0;
         if (turnBack) {
             wrongPairOn();
-            m_form->HandleCardTimer(nullptr);
+            m_form->game().HandleCardTimer();
         } else {
-            m_form->HandleGameTimer(nullptr);
+            m_form->game().HandleGameTimer();
         }
         QTRY_VERIFY2_WITH_TIMEOUT(paints.count > 0,
                                   qPrintable(QStringLiteral("not drawn at %1").arg(timeBar()->value())), 1000);
@@ -904,9 +916,9 @@ void tst_TwinGlimpseForm::outsideQuitWhileABoxIsOpen()
         QCOMPARE(int(m_form->board().foundPictures()), int(GameRules::AllPairsFound));
     } else {
         findPairs(3);
-        timeBar()->setValue(1);
-        m_form->HandleGameTimer(nullptr);
-        QVERIFY(m_form->state().GameOver);
+        runTimeDownTo(1);
+        m_form->game().HandleGameTimer();
+        QVERIFY(m_form->game().state().GameOver);
     }
     QCOMPARE(m_dialogs->messages, messages);
     QCOMPARE(m_dialogs->inputs.size(), during == OpenBox::NamePrompt ? 1 : 0);
@@ -951,12 +963,12 @@ QString tst_TwinGlimpseForm::gameState(const TTwinGlimpseForm &form)
         faces += form.board().isFaceUp(card) ? u'F' : u'-';
     }
     return QStringLiteral("ingame %1 last %2 found %3 mistakes %4 points %5 level %6 first %7 second %8 cardtimer %9 faces %10 panels %11/%12/%13")
-        .arg(form.state().Ingame)
+        .arg(form.game().state().Ingame)
         .arg(form.board().lastCard())
         .arg(form.board().foundPictures())
-        .arg(form.state().Fouten)
-        .arg(form.state().Punten)
-        .arg(form.state().Level)
+        .arg(form.game().state().Fouten)
+        .arg(form.game().state().Punten)
+        .arg(form.game().state().Level)
         .arg(form.board().firstCard())
         .arg(form.board().secondCard())
         .arg(childOf<Platform::Timer>(form, "CardTimer")->enabled())
@@ -993,18 +1005,18 @@ void tst_TwinGlimpseForm::focusMovesOverPlaces()
     if (state != Moment::Preview)
         endPreview();
     if (state == Moment::WrongPair) {
-        m_form->HandleCardClick(numberOf(cardsOf(0).at(0)));
-        m_form->HandleCardClick(numberOf(cardsOf(1).at(0)));
+        m_form->game().HandleCardClick(numberOf(cardsOf(0).at(0)));
+        m_form->game().HandleCardClick(numberOf(cardsOf(1).at(0)));
     }
     const QMap<QChar, Qt::Key> arrows{{u'L', Qt::Key_Left}, {u'R', Qt::Key_Right}, {u'U', Qt::Key_Up}, {u'D', Qt::Key_Down}};
     for (QChar key : keys)
         QTest::keyClick(m_form.get(), arrows.value(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
     if (state == Moment::NextDeal) {
         for (int tag = 0; tag < GameRules::PictureCount; ++tag) {
-            m_form->HandleCardClick(numberOf(cardsOf(tag).at(0)));
-            m_form->HandleCardClick(numberOf(cardsOf(tag).at(1)));
+            m_form->game().HandleCardClick(numberOf(cardsOf(tag).at(0)));
+            m_form->game().HandleCardClick(numberOf(cardsOf(tag).at(1)));
         }
-        QCOMPARE(m_form->state().Level, 2);
+        QCOMPARE(m_form->game().state().Level, 2);
     }
     QCOMPARE(focusFrame()->place(), place);
     QVERIFY(!focusFrame()->isHidden());
@@ -1014,7 +1026,7 @@ void tst_TwinGlimpseForm::focusMovesOverPlaces()
     ImageControl *focused = cardAtPlace(place);
     QVERIFY(focused);
     QCOMPARE(focused->pos(), card.topLeft());
-    const bool turnable = state == Moment::Play || (state == Moment::NextDeal && m_form->state().Ingame);
+    const bool turnable = state == Moment::Play || (state == Moment::NextDeal && m_form->game().state().Ingame);
     const QString before = gameState(*m_form);
     QTest::keyClick(m_form.get(), Qt::Key_Space);
     if (turnable) {
@@ -1061,11 +1073,11 @@ void tst_TwinGlimpseForm::keyTurnIsAClick()
     QCOMPARE(gameState(keys), gameState(mouse));
     for (const QString &step : std::as_const(steps)) {
         if (step == QLatin1String("tick")) {
-            keys.HandleGameTimer(nullptr);
-            mouse.HandleGameTimer(nullptr);
+            keys.game().HandleGameTimer();
+            mouse.game().HandleGameTimer();
         } else if (step == QLatin1String("turn back")) {
-            keys.HandleCardTimer(nullptr);
-            mouse.HandleCardTimer(nullptr);
+            keys.game().HandleCardTimer();
+            mouse.game().HandleCardTimer();
         } else {
             const int card = step.toInt();
             keyToPlace(keys, keys.board().placeOf(card));
@@ -1117,9 +1129,9 @@ void tst_TwinGlimpseForm::keysOutsideAGame()
     QCOMPARE(frame->place(), 0);
 
     endPreview();
-    timeBar()->setValue(1);
-    m_form->HandleGameTimer(nullptr); // game over
-    QVERIFY(m_form->state().GameOver);
+    runTimeDownTo(1);
+    m_form->game().HandleGameTimer(); // game over
+    QVERIFY(m_form->game().state().GameOver);
     QVERIFY(frame->isHidden());
     QTest::keyClick(m_form.get(), Qt::Key_Right);
     QVERIFY(frame->isHidden());
@@ -1177,7 +1189,7 @@ void tst_TwinGlimpseForm::cardNamesTellPlaceAndFace()
     // In play, one card turned: the others are closed.
     endPreview();
     ImageControl *turned = cardsOf(4).at(1);
-    m_form->HandleCardClick(numberOf(turned));
+    m_form->game().HandleCardClick(numberOf(turned));
     for (int place = 0; place < GameRules::CardCount; ++place) {
         const bool open = cardAtPlace(place) == turned;
         QCOMPARE(nameOf(cardAtPlace(place)), places.at(place) + (open ? QStringLiteral(": open, foto 5") : QStringLiteral(": dicht")));
@@ -1202,9 +1214,9 @@ void tst_TwinGlimpseForm::cardNamesTellPlaceAndFace()
     QCOMPARE(time->text(QAccessible::Name), QStringLiteral("Tijd"));
     QCOMPARE(time->text(QAccessible::Value), QStringLiteral("nog 50 seconden"));
     QCOMPARE(time->valueInterface()->currentValue().toInt(), 100);
-    timeBar()->setValue(37); // 37 ticks of 500 ms
+    runTimeDownTo(37); // 37 ticks of 500 ms
     QCOMPARE(time->text(QAccessible::Description), QStringLiteral("nog 19 seconden"));
-    timeBar()->setValue(2);
+    runTimeDownTo(2);
     QCOMPARE(time->text(QAccessible::Value), QStringLiteral("nog 1 seconde"));
 }
 
@@ -1256,7 +1268,7 @@ void tst_TwinGlimpseForm::screenReaderHearsThePlay()
     QAccessible::Id previous = 0;
     for (const Turn &turn : turns) {
         if (turn.card == first && turn.outcome.isEmpty() && previous != 0) {
-            m_form->HandleCardTimer(nullptr); // the wrong pair turns back
+            m_form->game().HandleCardTimer(); // the wrong pair turns back
         }
         keyToPlace(*m_form, placeOf(turn.card));
         const QAccessible::Id moved = lastFocus().id;
@@ -1287,7 +1299,7 @@ void tst_TwinGlimpseForm::screenReaderHearsThePlay()
     QTRY_COMPARE(lastFocus().name, spoken(cardAt(place)));
     // What was read stays as it was read, also when the card changes.
     const QAccessible::Id id = lastFocus().id;
-    m_form->HandleGameTimer(nullptr); // the preview ends: all cards face down
+    m_form->game().HandleGameTimer(); // the preview ends: all cards face down
     QCOMPARE(QAccessible::accessibleInterface(id)->text(QAccessible::Name), spoken(cardAt(place)));
 }
 
