@@ -31,10 +31,8 @@
 #include <QMimeData>
 #include <QKeyEvent>
 #include <QGuiApplication>
-#include <QTimer>
 
 #include <algorithm>
-#include <limits>
 
 using Platform::ImageControl;
 using Platform::StatusBar;
