@@ -6,7 +6,11 @@
 ;   OUTFILE  where the setup goes
 ;   FILES    a list of File lines, one per deployed file in sorted order
 ;   UNFILES  the matching Delete and RMDir lines, deepest first
+;   LICENSE  the game's licence, shown on a page of its own
+;   URL      the program's site, the entry's about link
 ;   ICON     (optional) the game's .ico, for the setup and its uninstaller
+;   SIGN     (optional) the command that signs a file in place, given the
+;            file and its name in the release
 
 Unicode true
 ; A 32-bit setup does not start on a 64-bit Wine without its 32-bit half.
@@ -25,8 +29,13 @@ SetCompressor /SOLID lzma
 ; could not be removed); 1 is NSIS's own code for a cancelled setup.
 !define EXIT_STOPPED 2
 
-!ifndef VERSION | OUTFILE | FILES | UNFILES
-  !error "make-setup passes VERSION, OUTFILE, FILES and UNFILES"
+!ifndef VERSION | OUTFILE | FILES | UNFILES | LICENSE | URL
+  !error "make-setup passes VERSION, OUTFILE, FILES, UNFILES, LICENSE and URL"
+!endif
+
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" "%1" uninstall.exe' = 0
+  !finalize '"${SIGN}" "%1" setup.exe' = 0
 !endif
 
 Name "${APP_NAME}"
@@ -59,6 +68,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !define MUI_COMPONENTSPAGE_NODESC
 
 !insertmacro MUI_PAGE_WELCOME
+; A silent install skips the pages: /S is the answer.
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
@@ -217,6 +228,7 @@ Section "${APP_NAME}" SecGame
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${APP_NAME}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "URLInfoAbout" "${URL}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${APP_EXE},0"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'

@@ -176,6 +176,7 @@ check_entry()
 {
     local dir_win=$1 v kib
     for v in "DisplayName=Twin Glimpse" "DisplayVersion=$version" "Publisher=Corvane" \
+             "URLInfoAbout=https://www.example.com/" \
              "DisplayIcon=$dir_win\\TwinGlimpse.exe,0" "InstallLocation=$dir_win" \
              "UninstallString=\"$dir_win\\uninstall.exe\"" \
              "QuietUninstallString=\"$dir_win\\uninstall.exe\" /S" \
