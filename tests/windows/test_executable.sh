@@ -91,6 +91,16 @@ pkg_check "the IJG's sentence for libjpeg-turbo" \
 pkg_check "the game's own licence and the pictures' credits" \
     eval 'same_text LICENSE.txt "$here/../../LICENSE" && grep -q photo1.jpg "$folder/licenses/CREDITS.md"'
 
+readme_says()
+{
+    local what
+    for what in 'TwinGlimpse.exe in this folder starts it' 'HKEY_CURRENT_USER\Software\Corvane\TwinGlimpse' \
+                'reg delete "HKCU\Software\Corvane\TwinGlimpse" /f' 'licenses\LICENSE.txt' 'THIRD-PARTY.txt' "$version"; do
+        tr -d '\r' <"$folder/README.txt" | grep -qF -- "$what" || { echo "README.txt lacks: $what"; return 1; }
+    done
+}
+pkg_check "README.txt: what starts the game, where the Top 10 is, how to remove both, the licences" readme_says
+
 # What the files say of themselves: each library found in one is listed for
 # it with that version. FILE | what strings shows (a version in \1) | heading
 found_listed()
