@@ -269,7 +269,9 @@ tg_windows_qt_notices()
     for tarball in "$work"/src/qt6-base_*.orig.tar.* "$work"/src/qt6-imageformats_*.orig.tar.*; do
         _tg_windows_extract_notices "$tarball" "$work/out" || { rm -rf "$work"; return 1; }
     done
-    mv "$work/out" "$dir" && touch "$dir/.complete"
+    # Tests deploy side by side: the first one's folder is kept.
+    touch "$work/out/.complete"
+    mv -T "$work/out" "$dir" 2>/dev/null || [[ -f $dir/.complete ]] || { rm -rf "$work"; return 1; }
     rm -rf "$work"
 }
 
