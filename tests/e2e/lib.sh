@@ -4,6 +4,22 @@
 #
 # Environment: SCREENSHOT_DIR, when set, receives a PNG of the screen at each
 # e2e_screenshot call and when a check fails.
+#
+# Two rules every test keeps (they are what makes a test pass on 2 cores as
+# on 15):
+#
+#   e2e_settled WINDOW [focus]   before any click or key aimed at a window,
+#                                and before reading a place for a click
+#   e2e_focus WINDOW             gives it the keyboard, then e2e_settled WINDOW focus
+#   e2e_wait_for SECONDS cmd...  for every result: never a fixed sleep
+#
+# A window has settled when it is viewable, any fade has ended, a window
+# manager (where one runs) has framed it, and its outer place and size
+# (_NET_FRAME_EXTENTS included) read the same for E2E_SETTLE_MS; with
+# "focus" it also has the keyboard. Window managers frame a window after
+# mapping it, and Wine redraws a fading window's frame once the fade ends,
+# so a window found by `xdotool search --onlyvisible` may still move.
+# e2e_settled fails the test when that does not happen within E2E_WAIT.
 
 set -u
 
@@ -25,6 +41,12 @@ E2E_TITLE='^Twin Glimpse$'
 E2E_SCREEN=1280x1024
 # Generous bounds for things that normally take well under a second.
 E2E_WAIT=20
+# How long a window's place must hold to count as settled: a window
+# manager's and Wine's steps come tens of milliseconds apart, further on a
+# loaded machine.
+E2E_SETTLE_MS=500
+# The window manager's process once e2e_start_wm has started it.
+E2E_WM_PID=
 # 1 where upper bounds on wall-clock times are checked (an optimised build
 # without sanitizers); elsewhere only E2E_WAIT bounds them.
 E2E_TIMED=${TG_E2E_TIMED:-0}
@@ -161,7 +183,10 @@ e2e_start_wm()
         "${command[@]}" >"$E2E_WORK/wm.log" 2>&1 &
         pid=$!
         E2E_PIDS+=("$pid")
-        e2e_wait_for "$E2E_WAIT" e2e_wm_running && return 0
+        if e2e_wait_for "$E2E_WAIT" e2e_wm_running; then
+            E2E_WM_PID=$pid
+            return 0
+        fi
         e2e_log "# $E2E_WM attempt $attempt failed:"
         cat "$E2E_WORK/wm.log"
         kill "$pid" 2>/dev/null
@@ -223,13 +248,13 @@ e2e_start_game()
 }
 
 # Starts the game (arguments as e2e_start_game) and waits for its main
-# window, which gets the keyboard: the process is E2E_LAST_PID, the window
-# E2E_WINDOW.
+# window, settled and with the keyboard: the process is E2E_LAST_PID, the
+# window E2E_WINDOW.
 e2e_start_main()
 {
     e2e_start_game "$@"
     e2e_wait_window "$E2E_LAST_PID"
-    xdotool windowfocus --sync "$E2E_WINDOW"
+    e2e_focus "$E2E_WINDOW"
 }
 
 # Waits for the mapped main window of process $1; its id is left in E2E_WINDOW.
@@ -277,6 +302,68 @@ e2e_outer()
         /Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
         /^  Width:/ {w = $NF} /^  Height:/ {h = $NF}
         END {print x - l, y - t, w + l + r, h + t + b}'
+}
+
+# What e2e_settled compares from one read to the next: the outer place and
+# the size of window $1, or nothing while it is not yet fit for input: not
+# viewable, still fading, not yet framed by the running window manager, or,
+# with $2 = focus, without the keyboard.
+e2e_window_state()
+{
+    local window=$1 props extents= opacity= info
+    info=$(xwininfo -id "$window" 2>/dev/null) || return 1
+    [[ $info == *"Map State: IsViewable"* ]] || return 1
+    props=$(xprop -id "$window" _NET_FRAME_EXTENTS _NET_WM_WINDOW_OPACITY 2>/dev/null)
+    extents=$(sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p' <<<"$props" | tr -d ' ')
+    opacity=$(sed -n 's/^_NET_WM_WINDOW_OPACITY(CARDINAL) = //p' <<<"$props")
+    # Fully opaque is the property's maximum or no property at all.
+    [[ -z $opacity || $opacity == 4294967295 ]] || return 1
+    if [[ -n $E2E_WM_PID ]]; then
+        [[ -n $extents && $extents != 0,0,0,0 ]] || return 1
+    fi
+    if [[ ${2:-} == focus ]]; then
+        [[ $(xdotool getwindowfocus 2>/dev/null) == "$((window))" ]] || return 1
+    fi
+    local l=0 r=0 t=0 b=0
+    [[ -n $extents ]] && IFS=, read -r l r t b <<<"$extents"
+    awk -v l="$l" -v r="$r" -v t="$t" -v b="$b" '
+        /Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
+        /^  Width:/ {w = $NF} /^  Height:/ {h = $NF}
+        END {print x - l, y - t, w + l + r, h + t + b, w "x" h}' <<<"$info"
+}
+
+# e2e_settled WINDOW [focus]: waits until the window has settled (see the
+# top of this file); fails the test when it has not within E2E_WAIT.
+e2e_settled()
+{
+    local window=$1 deadline=$((SECONDS + E2E_WAIT)) state last= since=0 reads=0 now
+    while ((SECONDS < deadline)); do
+        state=$(e2e_window_state "$window" "${2:-}")
+        now=$(date +%s%3N)
+        if [[ -n $state && $state == "$last" ]]; then
+            reads=$((reads + 1))
+            ((reads >= 3 && now - since >= E2E_SETTLE_MS)) && return 0
+        else
+            last=$state since=$now reads=1
+        fi
+        sleep 0.05
+    done
+    e2e_fail "window $window has not settled${2:+ with the keyboard} in $E2E_WAIT s (last read: ${last:-not fit for input})"
+}
+
+# e2e_focus WINDOW: gives the settled window the keyboard, through the
+# window manager where one runs, and waits until it has it.
+e2e_focus()
+{
+    e2e_settled "$1"
+    if [[ $(xdotool getwindowfocus 2>/dev/null) != "$(($1))" ]]; then
+        if [[ -n $E2E_WM_PID ]]; then
+            timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+        else
+            xdotool windowfocus --sync "$1"
+        fi
+    fi
+    e2e_settled "$1" focus
 }
 
 # IsViewable, IsUnMapped or IsUnviewable.
