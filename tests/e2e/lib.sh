@@ -11,14 +11,16 @@
 #   e2e_settled WINDOW [focus]   before any click or key aimed at a window,
 #                                and before reading a place for a click
 #   e2e_focus WINDOW             gives it the keyboard, then e2e_settled WINDOW focus
+#   e2e_box SECONDS [PREVIOUS]   the next message box, settled with the keyboard
 #   e2e_wait_for SECONDS cmd...  for every result: never a fixed sleep
 #
-# A window has settled when it is viewable, any fade has ended, a window
-# manager (where one runs) has framed it, and its outer place and size
-# (_NET_FRAME_EXTENTS included) read the same for E2E_SETTLE_MS; with
+# A window has settled when it is viewable, a window manager (where one
+# runs) has taken it on, and its outer place and size (_NET_FRAME_EXTENTS
+# included) and its opacity (a fade) read the same for E2E_SETTLE_MS; with
 # "focus" it also has the keyboard. Window managers frame a window after
-# mapping it, and Wine redraws a fading window's frame once the fade ends,
-# so a window found by `xdotool search --onlyvisible` may still move.
+# mapping it, and Wine leaves a fading window unframed and has it framed
+# once the fade ends, so a window found by `xdotool search --onlyvisible`
+# may still move.
 # e2e_settled fails the test when that does not happen within E2E_WAIT.
 
 set -u
@@ -219,6 +221,17 @@ e2e_read_faces()
     done
 }
 
+# The card at place $3 ("column,row") of main window $1 (menu bar $2 pixels
+# high) shows face $4 (a hash of e2e_read_faces) now: how a test sees that a
+# click or a key has turned it.
+e2e_card_shows()
+{
+    local c=${3%,*} r=${3#*,}
+    import -window "$1" "$E2E_WORK/card.png" || return 1
+    [[ $(convert "$E2E_WORK/card.png" -crop "105x95+$((15 + 115 * c))+$(($2 + 10 + 115 * r))" +repage rgb:- |
+        md5sum | cut -c1-12) == "$4" ]]
+}
+
 # The board of main window $1 (menu bar $2 pixels high) shows $3 different
 # faces now; the screenshot is left in $E2E_WORK/board.png, its faces in the
 # caller's places.
@@ -274,6 +287,24 @@ e2e_count_windows()
 # A box of the game is open over its main window.
 e2e_message_shown() { (($(e2e_count_windows) >= 2)); }
 
+# e2e_box SECONDS [PREVIOUS]: waits for a box of the game titled "Twin
+# Glimpse" other than the main window E2E_WINDOW, once box PREVIOUS (the one
+# just answered) has gone, and for it to settle with the keyboard; its id is
+# left in E2E_BOX.
+E2E_BOX=
+e2e_box_up()
+{
+    local id
+    [[ -n ${1:-} && $(e2e_map_state "$1" 2>/dev/null) == IsViewable ]] && return 1
+    id=$(xdotool search --onlyvisible --name "$E2E_TITLE" 2>/dev/null | grep -vx -e "$E2E_WINDOW" -e "${1:-0}" | head -n1)
+    [[ -n $id ]] && E2E_BOX=$id
+}
+e2e_box()
+{
+    e2e_wait_for "$1" e2e_box_up "${2:-}" || e2e_fail "no box of the game${2:+ after box $2}"
+    e2e_settled "$E2E_BOX" focus
+}
+
 # The first mapped window whose title matches $1, and whether there is one.
 e2e_window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 e2e_has_window() { [[ -n $(e2e_window_named "$1") ]]; }
@@ -304,9 +335,9 @@ e2e_outer()
         END {print x - l, y - t, w + l + r, h + t + b}'
 }
 
-# What e2e_settled compares from one read to the next: the outer place and
-# the size of window $1, or nothing while it is not yet fit for input: not
-# viewable, still fading, not yet framed by the running window manager, or,
+# What e2e_settled compares from one read to the next: the outer place, the
+# size and the opacity of window $1, or nothing while it is not yet fit for
+# input: not viewable, not yet taken on by the running window manager, or,
 # with $2 = focus, without the keyboard.
 e2e_window_state()
 {
@@ -316,11 +347,9 @@ e2e_window_state()
     props=$(xprop -id "$window" _NET_FRAME_EXTENTS _NET_WM_WINDOW_OPACITY 2>/dev/null)
     extents=$(sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p' <<<"$props" | tr -d ' ')
     opacity=$(sed -n 's/^_NET_WM_WINDOW_OPACITY(CARDINAL) = //p' <<<"$props")
-    # Fully opaque is the property's maximum or no property at all.
-    [[ -z $opacity || $opacity == 4294967295 ]] || return 1
-    if [[ -n $E2E_WM_PID ]]; then
-        [[ -n $extents && $extents != 0,0,0,0 ]] || return 1
-    fi
+    # A window manager sets the extents, none for a window without a frame,
+    # once it manages the window.
+    [[ -z $E2E_WM_PID || -n $extents ]] || return 1
     if [[ ${2:-} == focus ]]; then
         [[ $(xdotool getwindowfocus 2>/dev/null) == "$((window))" ]] || return 1
     fi
@@ -330,6 +359,8 @@ e2e_window_state()
         /Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
         /^  Width:/ {w = $NF} /^  Height:/ {h = $NF}
         END {print x - l, y - t, w + l + r, h + t + b, w "x" h}' <<<"$info"
+    # A fade changes it from one read to the next.
+    echo "opacity ${opacity:-none}"
 }
 
 # e2e_settled WINDOW [focus]: waits until the window has settled (see the
