@@ -5,8 +5,8 @@
 # Environment: SCREENSHOT_DIR, when set, receives a PNG of the screen at each
 # e2e_screenshot call and when a check fails.
 #
-# Two rules every test keeps (they are what makes a test pass on 2 cores as
-# on 15):
+# What every test keeps to, so that it passes on 2 cores as on 15: it acts on
+# a window only once it has settled, and it waits for each result.
 #
 #   e2e_settled WINDOW [focus]   before any click or key aimed at a window,
 #                                and before reading a place for a click
