@@ -109,6 +109,7 @@ turn() { go_to "$1"; key space; }
 # when the submenu opens while it waits for the next key.
 shows 6 || e2e_fail "the idle board does not show its six photographs"
 idle=$(e2e_layout)
+e2e_settled "$main" focus
 mark
 xdotool key --delay 300 alt+s n b
 e2e_check "the new deal shows its faces" e2e_wait_for "$E2E_WAIT" e2e_shows_new_deal "$main" "$menu" "$idle"
@@ -149,6 +150,7 @@ for face in "${!pairs[@]}" "$first"; do
 done
 e2e_check "five pairs found, each card read with its face and each pair announced" true
 e2e_check "the sixth pair: Orca reads the level message" hears 'Je gaat nu naar niveau 2'
+e2e_box 10
 key Return
 e2e_check "the next deal is laid" e2e_wait_for "$E2E_WAIT" shows 6
 e2e_check "after the message Orca reads the card under the frame in the new deal" \
@@ -161,14 +163,17 @@ e2e_check "T: Orca reads the time left, the points and the level" \
 # Level 2 runs out of time without another card turned.
 mark
 e2e_check "the game ends: Orca reads 'Game over!' as words" e2e_wait_for 120 speaks 'Game over!'
+e2e_box 10
 key Return
 e2e_check "the score enters the Top 10 and Orca reads the name prompt" hears 'Geef je voornaam'
+e2e_settled "$(e2e_window_named '^Je komt op plaats')" focus
 key K
 key i
 key m
 key Return
 e2e_check "Orca reads the Top 10 window" hears '^Top 10 dialog'
 e2e_check "and how to close it" hears 'Sluiten met toets S'
+e2e_settled "$(e2e_window_named '^Top 10$')" focus
 key s
 e2e_check "S closes the Top 10" e2e_wait_for "$E2E_WAIT" eval '(($(e2e_count_windows) == 1))'
 if ((${#beside[@]})); then

@@ -31,14 +31,14 @@ prompt='^Je komt op plaats [0-9]* in de Top 10$'
 # Runs an Expert game out, up to the name prompt.
 game_to_prompt()
 {
-    xdotool windowfocus --sync "$main"
+    e2e_focus "$main"
     xdotool key --delay 150 alt+s n e
-    e2e_wait_for 60 e2e_message_shown || e2e_fail "no game-over message"
+    e2e_box 60
     xdotool key Return
-    e2e_wait_for 10 e2e_message_shown || e2e_fail "no bonus message"
+    e2e_box 10 "$E2E_BOX"
     xdotool key Return
     e2e_wait_for 10 e2e_has_window "$prompt" || e2e_fail "no name prompt"
-    xdotool windowfocus --sync "$(e2e_window_named "$prompt")"
+    e2e_focus "$(e2e_window_named "$prompt")"
 }
 
 # Ends the session and waits for the game to end; the 5 s are the bound.
@@ -73,13 +73,14 @@ e2e_check "... above the old first place" stored 2.1 0x64
 start
 xdotool key alt+i
 e2e_wait_for 10 e2e_has_window '^About$' || e2e_fail "the About box does not open"
+e2e_settled "$(e2e_window_named '^About$')"
 e2e_screenshot about
 e2e_check "a logout with the About box open ends the program" end_session
 e2e_check "... and keeps the table" stored 1.2 Anna
 
 start
 xdotool key --delay 150 alt+s n e
-e2e_wait_for 60 e2e_message_shown || e2e_fail "no game-over message"
+e2e_box 60
 e2e_check "a logout with a message box open ends the program" end_session
 e2e_check "... and keeps the table" stored 1.2 Anna
 

@@ -37,7 +37,7 @@ no_key() { ! wine reg query "$key$1" >/dev/null 2>&1; }
 
 # Exits by the menu; the process must end without a message.
 exit_silently() {
-    xdotool windowfocus --sync "$E2E_WINDOW"
+    e2e_focus "$E2E_WINDOW"
     xdotool key --delay 150 alt+s e
     e2e_check "$1: the exit ends without a message" wine_wait_exit "$E2E_WAIT"
     e2e_check "$1: ... with exit code 0" e2e_equal "$E2E_RC" 0
@@ -60,10 +60,13 @@ e2e_check "$what: ... and keeps the values aside before anything is written" e2e
 e2e_check "$what: ... all of them" e2e_equal "$(value .damaged 10.1)" 0xa
 e2e_check "$what: ... with the value of others" e2e_equal "$(value .damaged Volume)" 3
 box=$(xdotool search --onlyvisible --pid "$pid" --name "$E2E_TITLE" | head -n1)
-xdotool windowfocus --sync "$box"
+e2e_focus "$box"
 xdotool key Return
+# The main window comes up once the box has gone: one window again, and
+# not the box.
+main_follows() { has_windows "$pid" 1 && ! xdotool search --onlyvisible --pid "$pid" --name "$E2E_TITLE" 2>/dev/null | grep -qx "$box"; }
+e2e_check "$what: the box goes and the main window follows it" e2e_wait_for "$E2E_WAIT" main_follows
 e2e_wait_window "$pid"
-e2e_check "$what: the main window follows the box" has_windows "$pid" 1
 e2e_check "$what: ... in a window of its own" test "$E2E_WINDOW" != "$box"
 exit_silently "$what"
 e2e_check "$what: the exit wrote the table over the damaged name" e2e_equal "$(type_of '' 4.2)" REG_SZ
