@@ -3,7 +3,7 @@
 
 #include "ui_highscoreform.h"
 
-#include "platform/system/windowtraits.h"
+#include "platform/widgets/windowtraits.h"
 #include "platform/widgets/placement.h"
 #include "highscore/topten.h"
 #include "highscore/toptenmodel.h"

@@ -3,7 +3,7 @@
 
 #include "platform/core/exception.h"
 #include "platform/core/regformat.h"
-#include "platform/system/storefile.h"
+#include "platform/system/storefile_posix.h"
 #include "platform/core/version.h"
 
 #include <QCoreApplication>
