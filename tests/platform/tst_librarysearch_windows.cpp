@@ -22,7 +22,7 @@ void tst_LibrarySearchWindows::plantedLibraryIsNeverLoadedByName()
     QTemporaryDir planted;
     QVERIFY(planted.isValid());
     const QString dll = planted.filePath(QStringLiteral("tgplanted.dll"));
-    QVERIFY(QFile::copy(QStringLiteral(MARKER_DLL), dll));
+    QVERIFY(QFile::copy(QStringLiteral(PLANTED_DLL), dll));
     const QString marker = planted.filePath(QStringLiteral("loaded"));
     QVERIFY(::SetEnvironmentVariableW(L"TG_PLUGIN_MARKER",
                                       reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(marker).utf16())));
