@@ -387,6 +387,8 @@ QString Registry::fileName()
 }
 
 const int Registry::Stale = ESTALE;
+// Only the saves take it, at the end of a run.
+const int Registry::LockWaitMs = 30000;
 
 bool Registry::storeIsFile()
 {
