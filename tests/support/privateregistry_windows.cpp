@@ -4,7 +4,9 @@
 // and delete HKCU\Software\Corvane, never reach a player's Top 10 when they
 // run on a real Windows PC. A process the test starts (a probe) works in its
 // parent's key, which it is told of through the environment; the process
-// that made the key deletes it.
+// that made the key deletes it. A probe built with TG_REGISTRY_OF_PARENT
+// makes no key of its own: started by an end-to-end script, it works on the
+// HKEY_CURRENT_USER of that test's own Wine prefix, the game's.
 #include <iterator>
 #include <string>
 
@@ -24,6 +26,9 @@ public:
         if (length > 0 && length < std::size(inherited)) {
             m_path.assign(inherited, length);
         } else {
+#ifdef TG_REGISTRY_OF_PARENT
+            return;
+#endif
             m_path = L"Software\\Corvane test runs\\" + std::to_wstring(::GetCurrentProcessId()) + L'-'
                 + std::to_wstring(::GetTickCount64());
             m_owner = true;
@@ -41,6 +46,8 @@ public:
 
     ~PrivateCurrentUser()
     {
+        if (!m_key)
+            return;
         ::RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
         ::RegCloseKey(m_key);
         if (!m_owner)
