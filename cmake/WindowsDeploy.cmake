@@ -29,9 +29,9 @@ foreach(language en de fr nl)
     endif()
     install(FILES ${tg_qm} DESTINATION translations)
 endforeach()
-# No qt.conf: QtCore beside the program takes the program's folder for Qt's
-# own, so the catalogues are found in translations/ and the plug-ins, as
-# always, in the program's folder.
+# No qt.conf file: the program carries its own (resources/windows/qt.conf),
+# which makes the program's folder Qt's prefix, so that the catalogues are
+# found in translations/ and the plug-ins in the program's folder only.
 
 # Where the DLLs are looked up: Qt's bin folder and the compiler's run-time.
 get_target_property(tg_qtcore_dll Qt6::Core IMPORTED_LOCATION_RELEASE)

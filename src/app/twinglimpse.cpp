@@ -6,6 +6,7 @@
 #include "platform/core/guard.h"
 #include "app/language.h"
 #include "platform/system/launchfeedback.h"
+#include "platform/system/librarysearch.h"
 #include "platform/system/shutdownsignals.h"
 #include "platform/system/singleinstance.h"
 #include "platform/system/workarounds.h"
@@ -97,6 +98,7 @@ void setApplicationNames()
 
 int main(int argc, char *argv[])
 {
+    Platform::restrictLibrarySearch();
     ShutdownSignals::reportFileSizeLimit();
     // Help and version are printed without a display to connect to.
     if (CommandLine::asksForText(argc, argv)) {

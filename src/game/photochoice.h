@@ -51,7 +51,8 @@ public:
     // Folders and picture files in a drag, as local paths.
     static QStringList droppedPaths(const QMimeData *data);
 
-    // Where the choice is kept.
+    // Where the choice is kept, decided here alone: Corvane/TwinGlimpse.ini in
+    // the user's settings folder (%APPDATA% on Windows, ~/.config elsewhere).
     static QString settingsPath();
 
 Q_SIGNALS:

@@ -27,14 +27,15 @@ private Q_SLOTS:
 
     void instanceKey_data();
     void instanceKey();
-    void oneInstanceForTheWholeMachine();
 
     void secondStartActivatesTheFirst();
     void secondStartRestoresTheMinimisedWindow();
     void otherPathRunsOnItsOwn();
     void crashedPrimaryNeverBlocks_data();
     void crashedPrimaryNeverBlocks();
-    void laterStartEndsWhenThePrimaryNeverAnswers();
+    void laterStartPlaysWhenThePrimaryDoesNotAnswer_data();
+    void laterStartPlaysWhenThePrimaryDoesNotAnswer();
+    void nameHeldByWhatThisUserMayNotOpen();
 
 private:
     static std::unique_ptr<QProcess> startProbe(const QString &path);
@@ -42,6 +43,10 @@ private:
     // Runs a later start and waits for its end, handling this thread's
     // messages meanwhile: the primary under test answers from here.
     static void expectSecondary(const QString &path);
+    // Runs a later start that must run a game of its own; with answering,
+    // this thread's messages are handled meanwhile, else it is a primary
+    // that has stopped answering.
+    static void expectOwnGame(const QString &path, bool answering);
 
     QTemporaryDir m_files;
     QString m_exe;
@@ -93,15 +98,6 @@ void tst_SingleInstanceWindows::instanceKey()
     QFETCH(bool, same);
 
     QCOMPARE(SingleInstance::instanceKey(first) == SingleInstance::instanceKey(second), same);
-}
-
-// Every user's start sees the same name.
-void tst_SingleInstanceWindows::oneInstanceForTheWholeMachine()
-{
-    SingleInstance instance(m_exe);
-    QVERIFY(instance.tryBecomePrimary());
-    QCOMPARE(instance.backend().mutexName,
-             QStringLiteral("Global\\TwinGlimpse-") + SingleInstance::instanceKey(m_exe));
 }
 
 void tst_SingleInstanceWindows::secondStartActivatesTheFirst()
@@ -174,13 +170,58 @@ void tst_SingleInstanceWindows::crashedPrimaryNeverBlocks()
     QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, WaitMs);
 }
 
-// A primary that holds the mutex but never listens (hung while starting):
-// the later start gives up and ends all the same.
-void tst_SingleInstanceWindows::laterStartEndsWhenThePrimaryNeverAnswers()
+void tst_SingleInstanceWindows::laterStartPlaysWhenThePrimaryDoesNotAnswer_data()
 {
+    QTest::addColumn<bool>("listening");
+    QTest::addColumn<bool>("answering"); // this thread handles its messages
+    QTest::addColumn<bool>("closing");   // its main window already hidden
+
+    QTest::newRow("hung before it listens") << false << true << false;
+    QTest::newRow("hung while it listens") << true << false << false;
+    QTest::newRow("closing") << true << true << true;
+}
+
+// Hung, stopped or ending: the later start is the player's game, never an
+// exit that shows nothing.
+void tst_SingleInstanceWindows::laterStartPlaysWhenThePrimaryDoesNotAnswer()
+{
+    QFETCH(bool, listening);
+    QFETCH(bool, answering);
+    QFETCH(bool, closing);
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("primary"));
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     SingleInstance first(m_exe);
+    QSignalSpy activations(&first, &SingleInstance::activationRequested);
     QVERIFY(first.tryBecomePrimary(SingleInstance::Listening::Later));
-    expectSecondary(m_exe);
+    if (listening)
+        first.listen(window.windowHandle());
+    if (closing)
+        window.hide();
+
+    expectOwnGame(m_exe, answering);
+    // A hung primary gets the requests once it wakes; a closing one ignores them.
+    if (answering) {
+        QCoreApplication::processEvents();
+        QCOMPARE(activations.count(), 0);
+    }
+}
+
+// Anyone may make an object of the instance's name first, of another kind
+// (Wine does not check a mutex's access list on an open by name, which
+// takes the same way): the game starts all the same.
+void tst_SingleInstanceWindows::nameHeldByWhatThisUserMayNotOpen()
+{
+    SingleInstance victim(m_exe);
+    const HANDLE squatter =
+        ::CreateEventW(nullptr, TRUE, FALSE, reinterpret_cast<const wchar_t *>(victim.backend().mutexName.utf16()));
+    QVERIFY(squatter);
+    QVERIFY(victim.tryBecomePrimary());
+    expectOwnGame(m_exe, true);
+    ::CloseHandle(squatter);
 }
 
 std::unique_ptr<QProcess> tst_SingleInstanceWindows::startProbe(const QString &path)
@@ -197,6 +238,17 @@ void tst_SingleInstanceWindows::expectSecondary(const QString &path)
     QTRY_VERIFY_WITH_TIMEOUT(later->state() == QProcess::NotRunning, WaitMs);
     QCOMPARE(later->readAllStandardOutput().trimmed(), QByteArray("secondary"));
     QCOMPARE(later->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(later->exitCode(), 0);
+}
+
+void tst_SingleInstanceWindows::expectOwnGame(const QString &path, bool answering)
+{
+    const auto later = startProbe(path);
+    if (answering)
+        QTRY_VERIFY_WITH_TIMEOUT(later->canReadLine() || later->state() == QProcess::NotRunning, WaitMs);
+    QCOMPARE(readLine(*later), QByteArray("primary"));
+    later->closeWriteChannel();
+    QVERIFY(later->waitForFinished(WaitMs));
     QCOMPARE(later->exitCode(), 0);
 }
 

@@ -4,7 +4,7 @@
 # second start by the upper-cased path restores the minimised first window,
 # brings it to the front and ends with exit code 0 showing nothing; a copy in
 # another folder runs a game of its own; a first start that was killed never
-# holds up the next one.
+# holds up the next one, nor does one that is frozen (stopped).
 # Usage: test_windows_instance.sh <deployed folder with TwinGlimpse.exe>
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -57,3 +57,11 @@ e2e_wait_for 10 wine_ended "$first" || e2e_fail "the first start does not end on
 e2e_wait_for 10 eval '(($(game_windows) == 1))' || e2e_fail "the killed start's window stays"
 wine_start_game
 e2e_check "after a crash the next start runs a game" e2e_wait_for $((E2E_WAIT * 3)) eval '(($(game_windows) == 2))'
+
+# A first start that is frozen answers nothing: the next start is a game.
+frozen=$E2E_LAST_PID
+kill -STOP "$frozen"
+wine_start_game
+e2e_check "a start while the first one is frozen shows a window of its own" \
+    e2e_wait_for $((E2E_WAIT * 3)) eval '(($(game_windows) == 3))'
+kill -CONT "$frozen"

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDir>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void cleanup();
 
     void chooserStartsInThePicturesFolder();
+    void choiceIsKeptInTheRoamingProfileOnly_data();
     void choiceIsKeptInTheRoamingProfileOnly();
     void windowsPathsAreFoundAndKept_data();
     void windowsPathsAreFoundAndKept();
@@ -93,16 +95,54 @@ void tst_PhotoChoiceWindows::chooserStartsInThePicturesFolder()
     QCOMPARE(QDir::cleanPath(start).toLower(), QDir::cleanPath(knownFolder(FOLDERID_Pictures)).toLower());
 }
 
+static const wchar_t ShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+void tst_PhotoChoiceWindows::choiceIsKeptInTheRoamingProfileOnly_data()
+{
+    QTest::addColumn<QStringList>("unset"); // environment variables the program starts without
+    QTest::addColumn<bool>("noKnownFolder"); // the shell cannot say where the roaming folder is
+    QTest::newRow("as the user logs on") << QStringList() << false;
+    QTest::newRow("without APPDATA") << QStringList{QStringLiteral("APPDATA")} << false;
+    QTest::newRow("without APPDATA and USERPROFILE")
+        << QStringList{QStringLiteral("APPDATA"), QStringLiteral("USERPROFILE")} << false;
+    QTest::newRow("without APPDATA nor a known folder") << QStringList{QStringLiteral("APPDATA")} << true;
+}
+
 // The Top 10's key holds the table and nothing else; the choice follows the
-// user's roaming profile.
+// user's roaming profile, in %APPDATA%\Corvane\TwinGlimpse.ini.
 void tst_PhotoChoiceWindows::choiceIsKeptInTheRoamingProfileOnly()
 {
+    QFETCH(QStringList, unset);
+    QFETCH(bool, noKnownFolder);
+
+    const QString expected = knownFolder(FOLDERID_RoamingAppData) + QStringLiteral("/Corvane/TwinGlimpse.ini");
+    QList<QPair<QString, QByteArray>> kept;
+    for (const QString &name : unset) {
+        kept << qMakePair(name, qgetenv(name.toLatin1()));
+        qunsetenv(name.toLatin1());
+    }
+    const auto restore = qScopeGuard([&kept, noKnownFolder] {
+        for (const auto &variable : kept)
+            qputenv(variable.first.toLatin1(), variable.second);
+        if (noKnownFolder)
+            ::RegDeleteKeyValueW(HKEY_CURRENT_USER, ShellFolders, L"AppData");
+    });
+    if (noKnownFolder) {
+        HKEY folders = nullptr;
+        // This process's own HKEY_CURRENT_USER (privateregistry_windows.cpp).
+        QCOMPARE(::RegCreateKeyExW(HKEY_CURRENT_USER, ShellFolders, 0, nullptr, 0, KEY_WRITE, nullptr, &folders, nullptr),
+                 LONG(ERROR_SUCCESS));
+        ::RegSetValueExW(folders, L"AppData", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE *>(L""), 2);
+        ::RegCloseKey(folders);
+        if (!knownFolder(FOLDERID_RoamingAppData).isEmpty())
+            QSKIP("this system knows the roaming folder without its registry entry");
+    }
     const QString folder = makeFolder(QStringLiteral("Urlaub"));
+    QFile::remove(PhotoChoice::settingsPath());
     makeChoice()->choose({folder});
 
-    QCOMPARE(QFileInfo(PhotoChoice::settingsPath()).absolutePath().toLower(),
-             (knownFolder(FOLDERID_RoamingAppData) + QStringLiteral("/Corvane")).toLower());
-    QVERIFY(QFile::exists(PhotoChoice::settingsPath()));
+    QCOMPARE(QDir::cleanPath(PhotoChoice::settingsPath()).toLower(), QDir::cleanPath(expected).toLower());
+    QVERIFY(QFile::exists(expected));
     HKEY key = nullptr;
     QCOMPARE(::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Corvane\\TwinGlimpse", 0, KEY_READ, &key),
              LONG(ERROR_FILE_NOT_FOUND));

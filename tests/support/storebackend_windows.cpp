@@ -75,7 +75,8 @@ std::optional<Values> readKey(const QString &path)
 
 } // namespace
 
-// The test's own Wine prefix holds no one else's table.
+// The test process's own HKEY_CURRENT_USER (privateregistry_windows.cpp)
+// holds no one else's table.
 struct StoreBackend::Private
 {
 };

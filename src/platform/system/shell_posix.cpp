@@ -8,10 +8,11 @@ namespace Platform {
 
 void shellOpen(const QString &address)
 {
-    if (!isShellAddress(address))
+    const QByteArray checked = shellAddress(address);
+    if (checked.isEmpty())
         return;
     // Starts the desktop's opener detached; its verdict is of no use to anyone.
-    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+    QDesktopServices::openUrl(QUrl::fromEncoded(checked, QUrl::StrictMode));
 }
 
 } // namespace Platform

@@ -21,12 +21,14 @@ public:
 
     enum class Listening { Now, Later };
 
-    // True: this process is the first instance and listens for requests,
-    // from now on or, with Listening::Later, once listen() has been called:
-    // a later start keeps trying for a while, so a primary can put its window
-    // on the screen first. False: another instance runs and has been asked
-    // (best effort) to show its window; the caller ends with exit code 0
-    // without creating a window.
+    // True: this process runs the game. Mostly it is the first instance and
+    // listens for requests, from now on or, with Listening::Later, once
+    // listen() has been called: a later start keeps trying for a while, so a
+    // primary can put its window on the screen first. A backend may also
+    // answer true without listening, where the instance it found does not
+    // answer in time (hung, stopped, closing) or cannot be reached: a second
+    // game beats none. False: another instance runs and has shown its window;
+    // the caller ends with exit code 0 without creating a window.
     bool tryBecomePrimary(Listening listening = Listening::Now);
     // Starts listening, once, in a primary that put it off. window is what a
     // later start restores and brings to the front: where only the process

@@ -15,15 +15,17 @@
 
 #include <windows.h>
 
+#include <sddl.h>
+
 Q_LOGGING_CATEGORY(lcSingleInstance, "twinglimpse.singleinstance", QtCriticalMsg)
 
 namespace {
 
-// A later start ends within a second, whether or not it reached the primary.
-constexpr int PrimaryWaitMs = 800;
+// A later start hands over within about a second, or runs a game of its own.
+constexpr int PrimaryWaitMs = 1000;
 constexpr int RetryPauseMs = 50;
 // A primary that does not answer at once is busy or hung: it gets no more.
-constexpr UINT AnswerTimeoutMs = 300;
+constexpr int AnswerTimeoutMs = 300;
 
 const wchar_t WindowClass[] = L"TwinGlimpseInstance";
 // Our own window class: nobody else gives this number a meaning there.
@@ -97,7 +99,8 @@ LRESULT CALLBACK instanceWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     if (message != ActivateMessage)
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
     auto *d = reinterpret_cast<SingleInstance::Private *>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!d)
+    // A main window already hidden is closing: nothing to bring forward.
+    if (!d || (d->window && !::IsWindowVisible(reinterpret_cast<HWND>(d->window))))
         return 0;
     // The asking process waits for this answer: the window is raised on this
     // side once the message is handled, not inside it.
@@ -105,6 +108,47 @@ LRESULT CALLBACK instanceWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         Platform::guarded([q] { Q_EMIT q->activationRequested(); });
     }, Qt::QueuedConnection);
     return d->window ? LRESULT(d->window) : HeardAnswer;
+}
+
+// The user this process runs as, as a SID's bytes.
+QByteArray processUser(HANDLE process)
+{
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(process, TOKEN_QUERY, &token))
+        return QByteArray();
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    QByteArray buffer(int(size), '\0');
+    QByteArray sid;
+    if (size > 0 && ::GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+        const PSID user = reinterpret_cast<TOKEN_USER *>(buffer.data())->User.Sid;
+        if (::IsValidSid(user))
+            sid = QByteArray(static_cast<const char *>(user), int(::GetLengthSid(user)));
+    }
+    ::CloseHandle(token);
+    return sid;
+}
+
+QString sidText(const QByteArray &sid)
+{
+    if (sid.isEmpty())
+        return QString();
+    LPWSTR text = nullptr;
+    if (!::ConvertSidToStringSidW(const_cast<char *>(sid.constData()), &text))
+        return QString();
+    const QString result = QString::fromWCharArray(text);
+    ::LocalFree(text);
+    return result;
+}
+
+bool runsAs(DWORD pid, const QByteArray &sid)
+{
+    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process)
+        return false;
+    const bool same = processUser(process) == sid;
+    ::CloseHandle(process);
+    return same;
 }
 
 bool registerWindowClass()
@@ -118,17 +162,6 @@ bool registerWindowClass()
         return ::RegisterClassExW(&windowClass) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
     }();
     return registered;
-}
-
-// Process id has ended, or is gone already.
-bool processEnded(DWORD pid)
-{
-    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
-    if (!process)
-        return ::GetLastError() == ERROR_INVALID_PARAMETER;
-    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-    ::CloseHandle(process);
-    return ended;
 }
 
 } // namespace
@@ -164,10 +197,16 @@ QString SingleInstance::instanceKey(const QString &executablePath)
 }
 
 SingleInstance::Private::Private(SingleInstance *q, const QString &key)
-    : mutexName(QLatin1String("Global\\TwinGlimpse-") + key)
+    : user(processUser(::GetCurrentProcess()))
     , q(q)
     , key(key)
 {
+    const QString sid = sidText(user);
+    // Without its user the name would be anyone's: no instance is kept then.
+    if (sid.isEmpty())
+        return;
+    mutexName = QLatin1String("Local\\TwinGlimpse-") + sid + u'-' + key;
+    instanceWindowName = QLatin1String("TwinGlimpse-") + sid + u'-' + key;
 }
 
 SingleInstance::Private::~Private()
@@ -187,72 +226,87 @@ QString SingleInstance::Private::identityPath(const QString &executablePath)
     return foldCase(final.isEmpty() ? full : final);
 }
 
-// True once this process owns the mutex.
-bool SingleInstance::Private::takeMutex()
+SingleInstance::Private::Take SingleInstance::Private::takeMutex()
 {
+    if (mutexName.isEmpty())
+        return Take::Unusable;
     if (!mutex) {
-        mutex = ::CreateMutexW(nullptr, FALSE, wide(mutexName));
-        if (!mutex && ::GetLastError() != ERROR_ACCESS_DENIED && mutexName.startsWith(QLatin1String("Global\\"))) {
-            // No global namespace for this process (a sandbox): its session
-            // at least keeps one instance.
-            mutexName.replace(0, 6, QLatin1String("Local"));
-            mutex = ::CreateMutexW(nullptr, FALSE, wide(mutexName));
+        // The user alone may open it, so that nobody else holds it for them.
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        const QString sddl = QLatin1String("D:P(A;;GA;;;") + sidText(user) + u')';
+        if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(wide(sddl), SDDL_REVISION_1, &descriptor,
+                                                                    nullptr))
+            return Take::Unusable;
+        SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+        mutex = ::CreateMutexW(&attributes, FALSE, wide(mutexName));
+        const DWORD error = ::GetLastError();
+        ::LocalFree(descriptor);
+        // Denied, or another kind of object under the name: somebody took
+        // it who has no instance to hand over to.
+        if (!mutex) {
+            qCWarning(lcSingleInstance) << "instance name unusable:" << mutexName << error;
+            return Take::Unusable;
         }
-        // Denied: another user's instance made it; that one runs.
-        if (!mutex)
-            return false;
     }
     const DWORD result = ::WaitForSingleObject(mutex, 0);
     // Abandoned: its owner ended without letting go, which a crash does.
     owned = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
-    return owned;
+    return owned ? Take::Owned : Take::Held;
 }
 
 bool SingleInstance::Private::tryBecomePrimary(Listening listening)
 {
     const QDeadlineTimer deadline(PrimaryWaitMs);
     for (;;) {
-        if (takeMutex()) {
+        switch (takeMutex()) {
+        case Take::Owned:
             listenLater = listening == Listening::Later;
             if (!listenLater)
                 startListening();
             return true;
+        case Take::Unusable:
+            return true;
+        case Take::Held:
+            break;
         }
         // The owner may still be putting its window up, or may just have ended.
-        if (activatePrimary())
+        if (activatePrimary(int(qBound(qint64(1), deadline.remainingTime(), qint64(AnswerTimeoutMs)))))
             return false;
         if (deadline.hasExpired()) {
+            // Hung, stopped or closing: this start is the player's game.
             qCWarning(lcSingleInstance) << "running instance does not answer:" << windowName();
-            return false;
+            return true;
         }
         QThread::msleep(RetryPauseMs);
     }
 }
 
-// Asks the primary for its window and brings that forward; true once the
-// primary has answered.
-bool SingleInstance::Private::activatePrimary() const
+// Asks the primary for its window and brings that forward; true once a
+// window of the primary's shows in front, or the primary brings its own.
+bool SingleInstance::Private::activatePrimary(int timeoutMs) const
 {
     const HWND target = ::FindWindowExW(HWND_MESSAGE, nullptr, WindowClass, wide(windowName()));
     if (!target)
         return false;
     DWORD pid = 0;
-    ::GetWindowThreadProcessId(target, &pid);
+    // Only a process of this user speaks for its instance.
+    if (!::GetWindowThreadProcessId(target, &pid) || !runsAs(pid, user))
+        return false;
     // This start has the foreground the user gave it; the primary may take it.
     ::AllowSetForegroundWindow(pid);
     DWORD_PTR answer = 0;
-    if (!::SendMessageTimeoutW(target, ActivateMessage, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, AnswerTimeoutMs,
-                               &answer))
-        // A window of a process that has just ended (killed: Wine takes a
-        // moment to clean up after it) answers nothing, and the mutex is
-        // about to be abandoned: asked again. A hung one ends this start.
-        return !processEnded(pid);
+    if (!::SendMessageTimeoutW(target, ActivateMessage, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, UINT(timeoutMs),
+                               &answer)
+        || answer == 0)
+        return false;
+    if (answer == DWORD_PTR(HeardAnswer))
+        return true;
     const HWND window = reinterpret_cast<HWND>(answer);
     DWORD windowPid = 0;
-    // Only a window of the process that owns the instance window is touched.
-    if (answer == DWORD_PTR(HeardAnswer) || !::IsWindow(window) || !::GetWindowThreadProcessId(window, &windowPid)
-        || windowPid != pid)
-        return true;
+    // Only a shown window of the process that owns the instance window is touched.
+    if (!::IsWindow(window) || !::GetWindowThreadProcessId(window, &windowPid) || windowPid != pid
+        || !::IsWindowVisible(window))
+        return false;
     if (::IsIconic(window))
         ::ShowWindow(window, SW_RESTORE);
     ::SetForegroundWindow(window);

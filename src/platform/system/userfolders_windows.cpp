@@ -2,7 +2,6 @@
 #include "platform/system/userfolders.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 #include <windows.h>
 
@@ -11,16 +10,34 @@
 
 namespace Platform {
 
-// Qt's generic configuration folder on Windows is the local AppData, which
-// stays on the machine.
-QString settingsFolder()
+namespace {
+
+QString knownFolder(const KNOWNFOLDERID &id)
 {
     PWSTR path = nullptr;
     QString folder;
-    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DONT_VERIFY, nullptr, &path)))
+    if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)))
         folder = QDir::fromNativeSeparators(QString::fromWCharArray(path));
     ::CoTaskMemFree(path);
-    return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : folder;
+    return folder;
+}
+
+} // namespace
+
+// The roaming application data (%APPDATA%) itself, never a program's own
+// folder in it: Qt's generic configuration folder on Windows is the local
+// AppData, which stays on the machine, and its application folder already
+// ends in the maker's and program's names.
+QString settingsFolder()
+{
+    QString folder = knownFolder(FOLDERID_RoamingAppData);
+    if (folder.isEmpty())
+        folder = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+    if (folder.isEmpty()) {
+        const QString profile = knownFolder(FOLDERID_Profile);
+        folder = (profile.isEmpty() ? QDir::homePath() : profile) + QLatin1String("/AppData/Roaming");
+    }
+    return QDir::cleanPath(folder);
 }
 
 } // namespace Platform
