@@ -129,7 +129,9 @@ bring_back() {
 }
 bring_back "activating the main window" activate_main
 bring_back "a second start" e2e_start_again
-e2e_settled "$about" focus
+# A minimise that xfwm4 refused can leave the keyboard nowhere: given back
+# as a player would, by activating the box.
+e2e_focus "$about"
 xdotool key Return
 e2e_wait_for 10 eval '! e2e_has_window "^About\$"' || e2e_fail "Return does not close the About box"
 
