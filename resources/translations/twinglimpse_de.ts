@@ -40,6 +40,10 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
         <source>open, %1</source>
         <translation>offen, %1</translation>
     </message>
+    <message>
+        <source>weer dicht</source>
+        <translation>wieder verdeckt</translation>
+    </message>
 </context>
 <context>
     <name>CheckScore</name>

@@ -40,6 +40,10 @@ This software is provided as is, without warranty of any kind.</translation>
         <source>open, %1</source>
         <translation>face up, %1</translation>
     </message>
+    <message>
+        <source>weer dicht</source>
+        <translation>face down again</translation>
+    </message>
 </context>
 <context>
     <name>CheckScore</name>

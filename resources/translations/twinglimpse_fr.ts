@@ -40,6 +40,10 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
         <source>open, %1</source>
         <translation>face visible, %1</translation>
     </message>
+    <message>
+        <source>weer dicht</source>
+        <translation>de nouveau face cachée</translation>
+    </message>
 </context>
 <context>
     <name>CheckScore</name>

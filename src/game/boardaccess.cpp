@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace BoardFocus {
 
@@ -125,6 +126,18 @@ void BoardAccess::setFaceNames(const QStringList &names)
     m_faceNames = names;
 }
 
+void BoardAccess::wrongPairTurnedBack()
+{
+    // What the pair did is over; the focused card reads as it is now.
+    if (m_describedCard != -1) {
+        Platform::ImageControl *described = m_cards.at(std::exchange(m_describedCard, -1));
+        described->setAccessibleDescription(QString());
+        Platform::focusTextChanged(described);
+    }
+    if (m_playing)
+        Platform::announce(m_window, tr("weer dicht"));
+}
+
 bool BoardAccess::keyPressed(QKeyEvent *event)
 {
     // T tells a player who cannot see the bars how the game stands.
@@ -162,7 +175,9 @@ void BoardAccess::turnByKey(int card)
 {
     m_dealReset = false;
     m_turnOutcome.clear();
+    m_turning = true;
     Q_EMIT turnRequested(card);
+    m_turning = false;
     if (Platform::programEnding())
         return;
     if (m_dealReset) {
@@ -242,8 +257,14 @@ void BoardAccess::updateCardName(int place)
     const QString face = !m_board.isFaceUp(card) ? tr("dicht")
                          : m_faceNames.isEmpty() ? tr("open, foto %1").arg(picture + 1)
                                                  : tr("open, %1").arg(m_faceNames.value(picture));
-    m_cards.at(card)->setAccessibleName(tr("Kaart rij %1, kolom %2: %3")
-                                            .arg(Board::placeRow(place) + 1)
-                                            .arg(Board::placeColumn(place) + 1)
-                                            .arg(face));
+    Platform::ImageControl *control = m_cards.at(card);
+    const QString name = tr("Kaart rij %1, kolom %2: %3")
+                             .arg(Board::placeRow(place) + 1)
+                             .arg(Board::placeColumn(place) + 1)
+                             .arg(face);
+    if (name == control->accessibleName())
+        return;
+    control->setAccessibleName(name);
+    if (!m_turning)
+        Platform::focusTextChanged(control);
 }

@@ -84,6 +84,9 @@ public:
     void ResetBoardFocus();
     void HideBoardFocus();
 
+    // The wrong pair on show was turned face down again.
+    void wrongPairTurnedBack();
+
     // The window's key press; false when the key is not the board's.
     bool keyPressed(QKeyEvent *event);
     // The window became the active window.
@@ -113,6 +116,8 @@ private:
     bool m_gameStarted = false;
     bool m_announcePending = false;
     bool m_dealReset = false;
+    // A turn by key is being asked for: its card is read afresh after it.
+    bool m_turning = false;
     // What the turn asked for last did: read after the card's face.
     QString m_turnOutcome;
     int m_describedCard = -1;

@@ -395,6 +395,7 @@ void TTwinGlimpseForm::HandleCardTimer(QObject *)
         return;
     QProgressBar *bar = ui->TimeProgressBar;
     bar->setValue(std::max(bar->value() - 2, bar->minimum()));
+    m_access->wrongPairTurnedBack();
 }
 
 void TTwinGlimpseForm::ChangeEventExecute()

@@ -4,7 +4,8 @@
 # runs on a private session bus and writes what it would speak to its debug
 # log (its speech output is switched off, so no synthesiser is needed), and
 # the test checks what Orca says at each step: the card under the frame after
-# the deal, each turned card's face, a mistake, each pair found, the level
+# the deal and, by Where Am I, after the preview; each turned card's face, a
+# mistake and the wrong pair turning back, each pair found, the level
 # message, the time left on T, the end of the game and the Top 10. Where
 # the cards lie is read from screenshots of the preview.
 # TG_E2E_BESIDE_ORCA=1: a plain Orca of the same user runs meanwhile on an X
@@ -125,6 +126,10 @@ for face in "${!places[@]}"; do
 done
 
 e2e_check "the preview ends with all cards face down" e2e_wait_for "$E2E_WAIT" shows 1
+# Orca's Where Am I on the desktop layout.
+key KP_Enter
+e2e_check "Where Am I: Orca reads the card under the frame as it lies now, face down" \
+    hears "^$(spoken_card 0,0 dicht)"
 turn 0,0
 e2e_check "Space: Orca reads the turned card's face, the one read after the deal" \
     hears "^$(spoken_card 0,0 "open, foto $dealt") push button"
@@ -132,6 +137,7 @@ turn "$other"
 e2e_check "a second card of another photograph: its face" hears "^$(spoken_card "$other" "open, foto [1-6]") push button"
 e2e_check "and the mistake" hears '^geen paar'
 e2e_check "the wrong pair turns back" e2e_wait_for "$E2E_WAIT" shows 1
+e2e_check "and Orca says so" hears '^notification weer dicht'
 
 # Five pairs; the pair of the top-left card is left for last.
 for face in "${!pairs[@]}" "$first"; do

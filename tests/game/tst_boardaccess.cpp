@@ -2,6 +2,7 @@
 #include "game/board.h"
 #include "game/boardaccess.h"
 #include "game/gamerules.h"
+#include "platform/system/accessibility.h"
 #include "platform/widgets/imagecontrol.h"
 
 #include <QAccessible>
@@ -9,9 +10,48 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using Platform::ImageControl;
+
+namespace {
+
+// What assistive technology was told, with the texts as they were when it
+// was told only where the test reads them then (reading is what a screen
+// reader does, and what the focus waits for).
+struct Told
+{
+    QAccessible::Event type;
+    QAccessible::Id id;
+    QString name;
+    QString description;
+};
+
+QList<Told> g_told;
+bool g_readAtOnce = true;
+
+void tell(QAccessibleEvent *event)
+{
+    const QAccessible::Event type = event->type();
+    if (type != QAccessible::Focus && type != QAccessible::ObjectShow && type != QAccessible::NameChanged
+        && type != QAccessible::DescriptionChanged)
+        return;
+    QAccessibleInterface *iface = event->accessibleInterface();
+    if (!iface || iface->object()->objectName().startsWith(QLatin1String("Card")))
+        return; // the cards' own names; the screen reader hears their stand-ins
+    const bool read = g_readAtOnce || type == QAccessible::ObjectShow;
+    g_told.append({type, QAccessible::uniqueId(iface), read ? iface->text(QAccessible::Name) : QString(),
+                   read ? iface->text(QAccessible::Description) : QString()});
+}
+
+QString textOf(QAccessible::Id id, QAccessible::Text text)
+{
+    QAccessibleInterface *iface = QAccessible::accessibleInterface(id);
+    return iface ? iface->text(text) : QStringLiteral("<gone>");
+}
+
+} // namespace
 
 // The board's keys and names on a bare panel, without the main window: the
 // access only asks for turns, and the test answers like the game would.
@@ -28,8 +68,16 @@ private Q_SLOTS:
     void keys();
     void statusKey();
     void clickAsksForItsCard();
+    void focusFollowsItsCardOnceRead();
+    void wrongPairTurningBackIsTold();
 
 private:
+    // Plays as the game does: turns what is asked for.
+    void playLikeTheGame();
+    void turnByKey(int card);
+    void moveTo(int card);
+    Told lastOf(QAccessible::Event type) const;
+
     bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false);
     static QString nameOf(QObject *object);
 
@@ -52,7 +100,43 @@ void tst_BoardAccess::init()
 
 void tst_BoardAccess::cleanup()
 {
+    Platform::setAccessibleEventObserver({});
+    g_told.clear();
+    g_readAtOnce = true;
     m_window.reset();
+}
+
+void tst_BoardAccess::playLikeTheGame()
+{
+    m_access->setPlaying(true);
+    m_access->ResetBoardFocus();
+    connect(m_access, &BoardAccess::turnRequested, m_window.get(), [this](int card) { m_board->turnCard(card); });
+    Platform::setAccessibleEventObserver(tell);
+}
+
+void tst_BoardAccess::turnByKey(int card)
+{
+    moveTo(card);
+    press(Qt::Key_Space);
+}
+
+void tst_BoardAccess::moveTo(int card)
+{
+    const int place = m_board->placeOf(card);
+    while (m_access->frame()->place() != place) {
+        const int row = Board::placeRow(place) - Board::placeRow(m_access->frame()->place());
+        const int column = Board::placeColumn(place) - Board::placeColumn(m_access->frame()->place());
+        press(row > 0 ? Qt::Key_Down : row < 0 ? Qt::Key_Up : column > 0 ? Qt::Key_Right : Qt::Key_Left);
+    }
+}
+
+Told tst_BoardAccess::lastOf(QAccessible::Event type) const
+{
+    for (auto it = g_told.crbegin(); it != g_told.crend(); ++it) {
+        if (it->type == type)
+            return *it;
+    }
+    return {QAccessible::InvalidEvent, 0, {}, {}};
 }
 
 bool tst_BoardAccess::press(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat)
@@ -175,6 +259,48 @@ void tst_BoardAccess::clickAsksForItsCard()
     // The mouse hides the frame; it stays on its place for the next key.
     QVERIFY(m_access->frame()->isHidden());
     QCOMPARE(m_access->frame()->place(), BoardFocus::StartPlace);
+}
+
+void tst_BoardAccess::focusFollowsItsCardOnceRead()
+{
+    playLikeTheGame();
+    g_readAtOnce = false;
+    press(Qt::Key_Right);
+    press(Qt::Key_Left);
+    const Told focus = lastOf(QAccessible::Focus);
+    QVERIFY(focus.id);
+    const int card = m_board->cardAt(0);
+    // The end of the preview before the screen reader has read the focus: it
+    // still hears the face that was shown.
+    m_board->ShowAllBacksides();
+    QCoreApplication::processEvents();
+    QCOMPARE(lastOf(QAccessible::NameChanged).type, QAccessible::InvalidEvent);
+    QCOMPARE(textOf(focus.id, QAccessible::Name), QStringLiteral("Kaart rij 1, kolom 1: open, foto %1").arg(Board::pictureOf(card) + 1));
+    // Once read, the focused object says the card as it is, and tells of the change.
+    QTRY_COMPARE(textOf(focus.id, QAccessible::Name), QStringLiteral("Kaart rij 1, kolom 1: dicht"));
+    QCOMPARE(lastOf(QAccessible::NameChanged).id, focus.id);
+    // Read, it follows at once; other cards leave it alone.
+    const int told = g_told.size();
+    m_board->ShowPicture(card);
+    QCOMPARE(textOf(focus.id, QAccessible::Name), QStringLiteral("Kaart rij 1, kolom 1: open, foto %1").arg(Board::pictureOf(card) + 1));
+    m_board->ShowPicture(m_board->cardAt(5));
+    QCOMPARE(g_told.size(), told + 1);
+}
+
+void tst_BoardAccess::wrongPairTurningBackIsTold()
+{
+    playLikeTheGame();
+    m_board->ShowAllBacksides();
+    turnByKey(0);
+    turnByKey(11);
+    const Told focus = lastOf(QAccessible::Focus);
+    QCOMPARE(focus.description, QStringLiteral("geen paar"));
+    m_board->turnBackWrongPair();
+    m_access->wrongPairTurnedBack();
+    QCOMPARE(lastOf(QAccessible::ObjectShow).name, QStringLiteral("weer dicht"));
+    // Where the screen reader's focus is, the card reads as it lies now.
+    QTRY_VERIFY(textOf(focus.id, QAccessible::Name).endsWith(QStringLiteral(": dicht")));
+    QCOMPARE(textOf(focus.id, QAccessible::Description), QString());
 }
 
 QTEST_MAIN(tst_BoardAccess)

@@ -45,7 +45,8 @@ QList<Heard> g_heard;
 
 void hear(QAccessibleEvent *event)
 {
-    if (event->type() != QAccessible::Focus && event->type() != QAccessible::ObjectShow)
+    if (event->type() != QAccessible::Focus && event->type() != QAccessible::ObjectShow
+        && event->type() != QAccessible::NameChanged)
         return;
     QAccessibleInterface *iface = event->accessibleInterface();
     g_heard.append({event->type(), event->object(), iface ? QAccessible::uniqueId(iface) : 0,
@@ -1285,10 +1286,13 @@ void tst_TwinGlimpseForm::screenReaderHearsThePlay()
     QCOMPARE(m_dialogs->messages, QStringList{"Je gaat nu naar niveau 2"});
     const int place = focusFrame()->place();
     QTRY_COMPARE(lastFocus().name, spoken(cardAt(place)));
-    // What was read stays as it was read, also when the card changes.
+    // Once read, the focus follows its card: the preview ends, all face down.
     const QAccessible::Id id = lastFocus().id;
-    m_form->HandleGameTimer(nullptr); // the preview ends: all cards face down
-    QCOMPARE(QAccessible::accessibleInterface(id)->text(QAccessible::Name), spoken(cardAt(place)));
+    m_form->HandleGameTimer(nullptr);
+    QTRY_COMPARE(QAccessible::accessibleInterface(id)->text(QAccessible::Name),
+                 spoken(cardAt(place)).section(QLatin1Char(':'), 0, 0) + QStringLiteral(": dicht"));
+    QVERIFY(std::any_of(g_heard.cbegin(), g_heard.cend(),
+                        [id](const Heard &heard) { return heard.type == QAccessible::NameChanged && heard.id == id; }));
 }
 
 QTEST_MAIN(tst_TwinGlimpseForm)

@@ -22,12 +22,21 @@ namespace Platform {
 // card that is turned back within a tenth of a second).
 void announceFocus(QWidget *widget);
 
+// widget's name or description changed. If the screen reader's focus is on
+// the stand-in of widget's last announceFocus(), the stand-in takes the new
+// texts and tells of the change, so that the screen reader reads the focus
+// as it is now (a card turned back); it does so only after the texts it was
+// announced with were read, so that a face shown briefly is still heard.
+void focusTextChanged(QWidget *widget);
+
 // Speaks text as a notification of window: a message that belongs to no
 // control (the time left, the points).
 void announce(QWidget *window, const QString &text);
 
-// The notification object of window that announce() speaks through; null
-// until the first announcement.
+// The notification object of window that announce() spoke through last;
+// null until the first announcement. Each announcement has an object of its
+// own, so that one made before the screen reader has read the last one does
+// not take the last one's text away.
 QWidget *announcer(const QWidget *window);
 
 // Makes bar read its value to assistive technology as valueText(value), as
