@@ -17,10 +17,6 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
 <context>
     <name>BoardAccess</name>
     <message>
-        <source>open, foto %1</source>
-        <translation>offen, Foto %1</translation>
-    </message>
-    <message>
         <source>dicht</source>
         <translation>verdeckt</translation>
     </message>
@@ -43,6 +39,50 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
     <message>
         <source>weer dicht</source>
         <translation>wieder verdeckt</translation>
+    </message>
+    <message>
+        <source>1 punt</source>
+        <translation>1 Punkt</translation>
+    </message>
+    <message>
+        <source>%1 punten</source>
+        <translation>%1 Punkte</translation>
+    </message>
+    <message>
+        <source>1 fout</source>
+        <translation>1 Fehler</translation>
+    </message>
+    <message>
+        <source>%1 fouten</source>
+        <translation>%1 Fehler</translation>
+    </message>
+    <message>
+        <source>paar gevonden, %1</source>
+        <translation>Paar gefunden, %1</translation>
+    </message>
+    <message>
+        <source>geen paar, %1, %2</source>
+        <translation>kein Paar, %1, %2</translation>
+    </message>
+    <message>
+        <source>Alle paren gevonden, bonus %1, nu %2</source>
+        <translation>Alle Paare gefunden, Bonus %1, jetzt %2</translation>
+    </message>
+    <message>
+        <source>Alle paren gevonden, einde van het oefenen</source>
+        <translation>Alle Paare gefunden, Ende des Trainings</translation>
+    </message>
+    <message>
+        <source>Eindstand: %1, niveau %2</source>
+        <translation>Endstand: %1, Level %2</translation>
+    </message>
+    <message>
+        <source>foto %1</source>
+        <translation>Foto %1</translation>
+    </message>
+    <message>
+        <source>gevonden, %1</source>
+        <translation>gefunden, %1</translation>
     </message>
 </context>
 <context>
@@ -387,16 +427,16 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
         <translation>Training</translation>
     </message>
     <message>
-        <source>%1, %2 punten, niveau %3</source>
-        <translation>%1, %2 Punkte, Level %3</translation>
-    </message>
-    <message>
         <source>Foto&apos;s uit een &amp;map…</source>
         <translation>Fotos aus einem &amp;Ordner…</translation>
     </message>
     <message>
         <source>Ingebouwde &amp;foto&apos;s</source>
         <translation>&amp;Eingebaute Fotos</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3, niveau %4</source>
+        <translation>%1, %2, %3, Level %4</translation>
     </message>
 </context>
 <context>

@@ -374,12 +374,19 @@ void TTwinGlimpseForm::HandleCardClick(int card)
     }
 
     if (m_board->allPairsFound()) {
+        // Clicks on the board of a practice deal that is over come here too.
+        const bool completedNow = GameTimer->enabled();
         GameTimer->setEnabled(false);
         CardTimer->setEnabled(false);
-        if (m_state.Oefenen)
+        if (m_state.Oefenen) {
+            if (completedNow)
+                m_access->dealCompleted(0, m_state.Punten);
             return;
-        m_state.Punten += GameRules::dealBonus(ui->TimeProgressBar->value(), m_state.Fouten);
+        }
+        const auto bonus = GameRules::dealBonus(ui->TimeProgressBar->value(), m_state.Fouten);
+        m_state.Punten += bonus;
         ++m_state.Level;
+        m_access->dealCompleted(bonus, m_state.Punten);
         GameTimer->setInterval(GameRules::previewInterval(m_state.Level));
         Message(GameRules::levelMessage(m_state.Level), [this] {
             StartDeal();
@@ -404,8 +411,11 @@ void TTwinGlimpseForm::ChangeEventExecute()
     bar->setPanelText(MistakesPanel, IntToStr(m_state.Fouten));
     bar->setPanelText(PointsPanel, IntToStr(m_state.Punten));
     bar->setPanelText(LevelPanel, IntToStr(m_state.Level));
-    if (m_state.GameOver && !m_state.Ingame)
+    m_access->setScore(!m_state.Oefenen, m_state.Punten, m_state.Fouten);
+    if (m_state.GameOver && !m_state.Ingame) {
+        m_access->gameOver(m_state.Punten, m_state.Level);
         showBox([this] { CheckScoreExecute(this); }, [this] { HandleViewHighscore(nullptr); });
+    }
 }
 
 void TTwinGlimpseForm::CheckScoreExecute(QObject *)
@@ -454,7 +464,9 @@ void TTwinGlimpseForm::announceStatus()
     } else {
         QString seconds = secondsText(GameRules::secondsLeft(ui->TimeProgressBar->value(), m_state.Level));
         seconds[0] = seconds.at(0).toUpper();
-        text = tr("%1, %2 punten, niveau %3").arg(seconds).arg(m_state.Punten).arg(m_state.Level);
+        text = tr("%1, %2, %3, niveau %4")
+                   .arg(seconds, BoardAccess::pointsText(m_state.Punten), BoardAccess::mistakesText(m_state.Fouten))
+                   .arg(m_state.Level);
     }
     Platform::announce(this, text);
 }

@@ -69,11 +69,15 @@ private Q_SLOTS:
     void statusKey();
     void clickAsksForItsCard();
     void focusFollowsItsCardOnceRead();
+    void pairsAreToldWithTheScore_data();
+    void pairsAreToldWithTheScore();
+    void lastPairIsToldBeforeTheDealsEnd_data();
+    void lastPairIsToldBeforeTheDealsEnd();
     void wrongPairTurningBackIsTold();
 
 private:
-    // Plays as the game does: turns what is asked for.
-    void playLikeTheGame();
+    // Plays as the game does: turns what is asked for and scores it.
+    void playLikeTheGame(bool scored);
     void turnByKey(int card);
     void moveTo(int card);
     Told lastOf(QAccessible::Event type) const;
@@ -85,6 +89,8 @@ private:
     Board *m_board = nullptr;
     QList<ImageControl *> m_cards;
     BoardAccess *m_access = nullptr;
+    int m_points = 0;
+    int m_mistakes = 0;
 };
 
 void tst_BoardAccess::init()
@@ -106,11 +112,25 @@ void tst_BoardAccess::cleanup()
     m_window.reset();
 }
 
-void tst_BoardAccess::playLikeTheGame()
+void tst_BoardAccess::playLikeTheGame(bool scored)
 {
     m_access->setPlaying(true);
     m_access->ResetBoardFocus();
-    connect(m_access, &BoardAccess::turnRequested, m_window.get(), [this](int card) { m_board->turnCard(card); });
+    m_access->setScore(scored, 100, 0);
+    m_points = 100;
+    m_mistakes = 0;
+    connect(m_access, &BoardAccess::turnRequested, m_window.get(), [this, scored](int card) {
+        const Board::Turn turn = m_board->turnCard(card);
+        if (scored && turn == Board::Turn::WrongPair) {
+            m_points -= 5;
+            ++m_mistakes;
+        }
+        if (scored && turn == Board::Turn::RightPair)
+            m_points += 10;
+        m_access->setScore(scored, m_points, m_mistakes);
+        if (m_board->allPairsFound())
+            m_access->dealCompleted(scored ? 570 : 0, m_points + (scored ? 570 : 0));
+    });
     Platform::setAccessibleEventObserver(tell);
 }
 
@@ -164,6 +184,14 @@ void tst_BoardAccess::namesFollowTheBoard()
     }
     m_board->ShowBackside(4);
     QVERIFY(nameOf(m_cards.at(4)).endsWith(QStringLiteral(": dicht")));
+    // A found pair says so on both cards, until the next deal.
+    m_board->ShowAllBacksides();
+    m_board->turnCard(2);
+    m_board->turnCard(3);
+    for (int card : {2, 3})
+        QVERIFY2(nameOf(m_cards.at(card)).endsWith(QStringLiteral(": gevonden, foto 2")), qPrintable(nameOf(m_cards.at(card))));
+    m_board->resetDeal();
+    QVERIFY(nameOf(m_cards.at(3)).endsWith(QStringLiteral(": open, foto 2")));
     // Own photos are named by their files once the faces show them.
     m_access->setFaceNames({"a", "b", "strand", "d", "e", "f"});
     m_board->ShowPicture(4);
@@ -263,7 +291,7 @@ void tst_BoardAccess::clickAsksForItsCard()
 
 void tst_BoardAccess::focusFollowsItsCardOnceRead()
 {
-    playLikeTheGame();
+    playLikeTheGame(true);
     g_readAtOnce = false;
     press(Qt::Key_Right);
     press(Qt::Key_Left);
@@ -287,20 +315,104 @@ void tst_BoardAccess::focusFollowsItsCardOnceRead()
     QCOMPARE(g_told.size(), told + 1);
 }
 
+void tst_BoardAccess::pairsAreToldWithTheScore_data()
+{
+    QTest::addColumn<bool>("scored");
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<QStringList>("told"); // after the wrong pair and after the right one
+    QTest::newRow("by key") << true << true << QStringList{"geen paar, 95 punten, 1 fout", "paar gevonden, 105 punten"};
+    QTest::newRow("by mouse") << true << false << QStringList{"geen paar, 95 punten, 1 fout", "paar gevonden, 105 punten"};
+    QTest::newRow("practice") << false << true << QStringList{"geen paar", "paar gevonden"};
+}
+
+void tst_BoardAccess::pairsAreToldWithTheScore()
+{
+    QFETCH(bool, scored);
+    QFETCH(bool, byKey);
+    QFETCH(QStringList, told);
+    playLikeTheGame(scored);
+    m_board->ShowAllBacksides();
+    const auto turn = [&](int card) {
+        if (byKey) {
+            turnByKey(card);
+        } else {
+            m_access->HideBoardFocus();
+            Q_EMIT m_cards.at(card)->clicked(m_cards.at(card));
+        }
+    };
+    const auto heard = [&] {
+        return byKey ? lastOf(QAccessible::Focus).description : lastOf(QAccessible::ObjectShow).name;
+    };
+    turn(0);
+    turn(2);
+    QCOMPARE(heard(), told.at(0));
+    m_board->turnBackWrongPair();
+    turn(4);
+    turn(5);
+    QCOMPARE(heard(), told.at(1));
+    if (byKey)
+        QCOMPARE(lastOf(QAccessible::Focus).name,
+                 QStringLiteral("Kaart rij %1, kolom %2: gevonden, foto 3").arg(Board::placeRow(m_board->placeOf(5)) + 1).arg(Board::placeColumn(m_board->placeOf(5)) + 1));
+}
+
+void tst_BoardAccess::lastPairIsToldBeforeTheDealsEnd_data()
+{
+    QTest::addColumn<bool>("scored");
+    QTest::addColumn<int>("pairTold"); // as a focus, or a notification before the level message
+    QTest::addColumn<QString>("pair");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("scored") << true << int(QAccessible::ObjectShow) << ", paar gevonden, 160 punten"
+                            << "Alle paren gevonden, bonus 570 punten, nu 730 punten";
+    QTest::newRow("practice") << false << int(QAccessible::Focus) << "paar gevonden"
+                              << "Alle paren gevonden, einde van het oefenen";
+}
+
+void tst_BoardAccess::lastPairIsToldBeforeTheDealsEnd()
+{
+    QFETCH(bool, scored);
+    QFETCH(int, pairTold);
+    QFETCH(QString, pair);
+    QFETCH(QString, end);
+    playLikeTheGame(scored);
+    m_board->ShowAllBacksides();
+    for (int card = 0; card < Board::CardCount - 1; ++card)
+        turnByKey(card);
+    moveTo(Board::CardCount - 1);
+    g_told.clear();
+    press(Qt::Key_Space);
+    // The pair with its card, then the deal's end, each once.
+    QCOMPARE(g_told.size(), 2);
+    QCOMPARE(int(g_told.at(0).type), pairTold);
+    const QString card = QStringLiteral("Kaart rij %1, kolom %2: gevonden, foto 6")
+                             .arg(Board::placeRow(m_board->placeOf(11)) + 1)
+                             .arg(Board::placeColumn(m_board->placeOf(11)) + 1);
+    if (pairTold == QAccessible::Focus) {
+        QCOMPARE(g_told.at(0).name, card);
+        QCOMPARE(g_told.at(0).description, pair);
+    } else {
+        QCOMPARE(g_told.at(0).name, card + pair);
+    }
+    QCOMPARE(g_told.at(1).type, QAccessible::ObjectShow);
+    QCOMPARE(g_told.at(1).name, end);
+}
+
 void tst_BoardAccess::wrongPairTurningBackIsTold()
 {
-    playLikeTheGame();
+    playLikeTheGame(true);
     m_board->ShowAllBacksides();
     turnByKey(0);
     turnByKey(11);
     const Told focus = lastOf(QAccessible::Focus);
-    QCOMPARE(focus.description, QStringLiteral("geen paar"));
+    QCOMPARE(focus.description, QStringLiteral("geen paar, 95 punten, 1 fout"));
     m_board->turnBackWrongPair();
     m_access->wrongPairTurnedBack();
     QCOMPARE(lastOf(QAccessible::ObjectShow).name, QStringLiteral("weer dicht"));
     // Where the screen reader's focus is, the card reads as it lies now.
     QTRY_VERIFY(textOf(focus.id, QAccessible::Name).endsWith(QStringLiteral(": dicht")));
     QCOMPARE(textOf(focus.id, QAccessible::Description), QString());
+    // The game's end, with its score.
+    m_access->gameOver(1, 3);
+    QCOMPARE(lastOf(QAccessible::ObjectShow).name, QStringLiteral("Eindstand: 1 punt, niveau 3"));
 }
 
 QTEST_MAIN(tst_BoardAccess)

@@ -1225,11 +1225,12 @@ void tst_TwinGlimpseForm::screenReaderHearsThePlay()
         }
         return Heard{};
     };
-    const auto spoken = [this](ImageControl *card) {
+    const auto spoken = [this](ImageControl *card, const QString &face = QStringLiteral("open")) {
         const int place = placeOf(card);
-        return QStringLiteral("Kaart rij %1, kolom %2: open, foto %3")
+        return QStringLiteral("Kaart rij %1, kolom %2: %3, foto %4")
             .arg(Board::placeRow(place) + 1)
             .arg(Board::placeColumn(place) + 1)
+            .arg(face)
             .arg(card->tag() + 1);
     };
 
@@ -1237,13 +1238,13 @@ void tst_TwinGlimpseForm::screenReaderHearsThePlay()
     startGame(1);
     QTRY_COMPARE(lastFocus().name, spoken(cardAt(0)));
 
-    // T: the time, the points and the level, as a notification.
+    // T: the time, the points, the mistakes and the level, as a notification.
     QTest::keyClick(m_form.get(), Qt::Key_T);
     QCOMPARE(g_heard.last().type, QAccessible::ObjectShow);
-    QCOMPARE(g_heard.last().name, QStringLiteral("Nog 50 seconden, 100 punten, niveau 1"));
+    QCOMPARE(g_heard.last().name, QStringLiteral("Nog 50 seconden, 100 punten, 0 fouten, niveau 1"));
 
     // Each turn is heard as a focus on a new object: its face, and after the
-    // second card what the pair did.
+    // second card what the pair did, with the points and mistakes it leaves.
     endPreview();
     ImageControl *first = cardAt(0);
     ImageControl *other = cardsOf((first->tag() + 1) % GameRules::PictureCount).at(0);
@@ -1253,7 +1254,7 @@ void tst_TwinGlimpseForm::screenReaderHearsThePlay()
         ImageControl *card;
         QString outcome;
     };
-    const QList<Turn> turns{{first, {}}, {other, "geen paar"}, {first, {}}, {partner, "paar gevonden"}};
+    const QList<Turn> turns{{first, {}}, {other, "geen paar, 95 punten, 1 fout"}, {first, {}}, {partner, "paar gevonden, 105 punten"}};
     QAccessible::Id previous = 0;
     for (const Turn &turn : turns) {
         if (turn.card == first && turn.outcome.isEmpty() && previous != 0) {
@@ -1263,7 +1264,7 @@ void tst_TwinGlimpseForm::screenReaderHearsThePlay()
         const QAccessible::Id moved = lastFocus().id;
         QTest::keyClick(m_form.get(), Qt::Key_Space);
         const Heard heard = lastFocus();
-        QCOMPARE(heard.name, spoken(turn.card));
+        QCOMPARE(heard.name, spoken(turn.card, turn.outcome.startsWith("paar") ? "gevonden" : "open"));
         QCOMPARE(heard.description, turn.outcome);
         QVERIFY(heard.id != moved);
         previous = heard.id;
