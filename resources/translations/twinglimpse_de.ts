@@ -352,8 +352,20 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
         <translation>Taste %1</translation>
     </message>
     <message>
-        <source>Sluiten met toets %1</source>
-        <translation>Schließen mit Taste %1</translation>
+        <source>Rijen met de pijltjestoetsen, sluiten met toets %1</source>
+        <translation>Zeilen mit den Pfeiltasten, schließen mit Taste %1</translation>
+    </message>
+    <message>
+        <source>Plaats %1: leeg</source>
+        <translation>Platz %1: leer</translation>
+    </message>
+    <message>
+        <source>Plaats %1: %2 punten, niveau %3</source>
+        <translation>Platz %1: %2 Punkte, Level %3</translation>
+    </message>
+    <message>
+        <source>Plaats %1: %2 punten, %3, niveau %4</source>
+        <translation>Platz %1: %2 Punkte, %3, Level %4</translation>
     </message>
 </context>
 <context>

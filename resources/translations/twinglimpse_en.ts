@@ -352,8 +352,20 @@ This software is provided as is, without warranty of any kind.</translation>
         <translation>Key %1</translation>
     </message>
     <message>
-        <source>Sluiten met toets %1</source>
-        <translation>Close with key %1</translation>
+        <source>Rijen met de pijltjestoetsen, sluiten met toets %1</source>
+        <translation>Rows with the arrow keys, close with key %1</translation>
+    </message>
+    <message>
+        <source>Plaats %1: leeg</source>
+        <translation>Place %1: empty</translation>
+    </message>
+    <message>
+        <source>Plaats %1: %2 punten, niveau %3</source>
+        <translation>Place %1: %2 points, level %3</translation>
+    </message>
+    <message>
+        <source>Plaats %1: %2 punten, %3, niveau %4</source>
+        <translation>Place %1: %2 points, %3, level %4</translation>
     </message>
 </context>
 <context>

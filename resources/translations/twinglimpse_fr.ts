@@ -352,8 +352,20 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
         <translation>Touche %1</translation>
     </message>
     <message>
-        <source>Sluiten met toets %1</source>
-        <translation>Fermer avec la touche %1</translation>
+        <source>Rijen met de pijltjestoetsen, sluiten met toets %1</source>
+        <translation>Lignes avec les flèches, fermer avec la touche %1</translation>
+    </message>
+    <message>
+        <source>Plaats %1: leeg</source>
+        <translation>Place %1&#xa0;: vide</translation>
+    </message>
+    <message>
+        <source>Plaats %1: %2 punten, niveau %3</source>
+        <translation>Place %1&#xa0;: %2 points, niveau %3</translation>
+    </message>
+    <message>
+        <source>Plaats %1: %2 punten, %3, niveau %4</source>
+        <translation>Place %1&#xa0;: %2 points, %3, niveau %4</translation>
     </message>
 </context>
 <context>

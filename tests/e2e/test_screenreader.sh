@@ -7,8 +7,9 @@
 # the deal and, by Where Am I, after the preview; each turned card's face, a
 # mistake with the points and mistakes, the wrong pair turning back, each pair
 # found with the points, the last pair, the deal's bonus and the level
-# message, the time left on T, the end of the game with its score and the
-# Top 10. Where the cards lie is read from screenshots of the preview.
+# message, the time left on T, the end of the game with its score, and the
+# Top 10 with its new row and its rows by key. Where the cards lie is read
+# from screenshots of the preview.
 # TG_E2E_BESIDE_ORCA=1: a plain Orca of the same user runs meanwhile on an X
 # display and session of its own, as a blind developer's own screen reader
 # does, and both must keep running.
@@ -197,9 +198,17 @@ key i
 key m
 key Return
 e2e_check "Orca reads the Top 10 window" hears '^Top 10 dialog'
-e2e_check "and how to close it" hears 'Sluiten met toets S'
+e2e_check "and how to reach its rows and close it" hears 'Rijen met de pijltjestoetsen, sluiten met toets S'
+e2e_check "then the new row" hears '^Plaats 1: [0-9]+ punten, Kim, niveau 2'
+key Down
+e2e_check "Down: the next row" hears '^Plaats 2: [0-9]+ punten, [^,]+, niveau [0-9]+'
+key Tab
+e2e_check "Tab: the one after" hears '^Plaats 3: '
+key Up
+e2e_check "Up: back" hears '^Plaats 2: '
 key s
 e2e_check "S closes the Top 10" e2e_wait_for "$E2E_WAIT" eval '(($(e2e_count_windows) == 1))'
+e2e_check "the main window has the keyboard again" e2e_wait_for "$E2E_WAIT" eval '(($(xdotool getwindowfocus) == main))'
 if ((${#beside[@]})); then
     e2e_check "the other Orca still runs" kill -0 "$beside_pid"
 fi

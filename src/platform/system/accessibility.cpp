@@ -272,6 +272,12 @@ void announceFocus(QWidget *widget)
                     source->text(QAccessible::Description));
 }
 
+void announceFocus(QWidget *parent, const QRect &geometry, QAccessible::Role role, const QString &name,
+                   const QString &description)
+{
+    announceFocusOf(nullptr, parent, geometry, role, name, description);
+}
+
 void focusTextChanged(QWidget *widget)
 {
     FocusEcho *echo = focusEcho(widget ? widget->parentWidget() : nullptr);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QAccessible>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -21,6 +23,11 @@ namespace Platform {
 // at the widget's place: it may ask only after the widget has changed (a
 // card that is turned back within a tenth of a second).
 void announceFocus(QWidget *widget);
+
+// As announceFocus(), for a part of parent that is no widget of its own (a
+// row of a table), read as role with name and description.
+void announceFocus(QWidget *parent, const QRect &geometry, QAccessible::Role role, const QString &name,
+                   const QString &description = QString());
 
 // widget's name or description changed. If the screen reader's focus is on
 // the stand-in of widget's last announceFocus(), the stand-in takes the new
