@@ -7,9 +7,10 @@
 # the deal and, by Where Am I, after the preview; each turned card's face, a
 # mistake with the points and mistakes, the wrong pair turning back, each pair
 # found with the points, the last pair, the deal's bonus and the level
-# message, the time left on T, the end of the game with its score, and the
-# Top 10 with its new row and its rows by key. Where the cards lie is read
-# from screenshots of the preview.
+# message, the time left on T, the end of the game with its score, the Top 10
+# with its new row and its rows by key, and after it a practice deal to its
+# end, reached by the first Alt+S after the Top 10. Where the cards lie is
+# read from screenshots of the previews.
 # TG_E2E_BESIDE_ORCA=1: a plain Orca of the same user runs meanwhile on an X
 # display and session of its own, as a blind developer's own screen reader
 # does, and both must keep running.
@@ -128,12 +129,14 @@ go_to()
 }
 turn() { go_to "$1"; key space; }
 
-# The menu by its access keys in one go: Orca on this Qt hears nothing more
-# when the submenu opens while it waits for the next key.
+# The session's first Alt+S opens the menu, which stays open for the next
+# keys. Orca says nothing of the submenu opening, so those two go in one go.
 shows 6 || e2e_fail "the idle board does not show its six photographs"
 idle=$(e2e_layout)
+key alt+s
+e2e_check "the session's first Alt+S: Orca reads the first entry of the menu" hears '^Nieuw spel'
 mark
-xdotool key --delay 300 alt+s n b
+xdotool key --delay 300 n b
 e2e_check "the new deal shows its faces" e2e_wait_for "$E2E_WAIT" e2e_shows_new_deal "$main" "$menu" "$idle"
 read_pairs
 e2e_check "after the deal Orca reads the card under the frame, top left, with a face" \
@@ -209,6 +212,28 @@ e2e_check "Up: back" hears '^Plaats 2: '
 key s
 e2e_check "S closes the Top 10" e2e_wait_for "$E2E_WAIT" eval '(($(e2e_count_windows) == 1))'
 e2e_check "the main window has the keyboard again" e2e_wait_for "$E2E_WAIT" eval '(($(xdotool getwindowfocus) == main))'
+
+# The first Alt+S after the Top 10 opens the menu, which stays open for the
+# next keys: a practice deal.
+key alt+s
+e2e_check "Alt+S: Orca reads the first entry of the menu" hears '^Nieuw spel'
+idle=$(e2e_layout)
+xdotool key --delay 300 n o
+e2e_check "the menu stayed open: a practice deal is laid" e2e_wait_for "$E2E_WAIT" e2e_shows_new_deal "$main" "$menu" "$idle"
+read_pairs
+e2e_check "its preview ends" e2e_wait_for "$E2E_WAIT" shows 1
+# A new game puts the frame on the top left place.
+column=0 row=0 count=0
+for face in "${!pairs[@]}"; do
+    set -- ${pairs[$face]}
+    turn "$1"
+    hears "^$(spoken_card "$1" "open, foto [1-6]") push button" || e2e_fail "practice: the card at $1 is not read"
+    turn "$2"
+    hears '^paar gevonden\.?$' || e2e_fail "practice: the pair at $1 and $2 is not announced, without points"
+    count=$((count + 1))
+done
+e2e_check "practice: six pairs, each announced" eval '((count == 6))'
+e2e_check "practice: Orca says that the deal is over" hears '^notification Alle paren gevonden, einde van het oefenen'
 if ((${#beside[@]})); then
     e2e_check "the other Orca still runs" kill -0 "$beside_pid"
 fi

@@ -5,7 +5,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -318,6 +321,54 @@ void setAccessibleValueText(QProgressBar *bar, std::function<QString(int)> value
     // An interface made before this call is Qt's own; the next one is ours.
     if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(bar))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+}
+
+namespace {
+
+// Qt's bridge hands a held key back as an event it posts, never a
+// spontaneous one; the Alt of the Alt+letter that opened a menu is the first
+// such Alt the menu gets before any Alt is released.
+class LateAltFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (auto *menu = qobject_cast<QMenu *>(watched); menu && (QGuiApplication::keyboardModifiers() & Qt::AltModifier))
+                m_openedWithAlt = menu;
+            break;
+        case QEvent::KeyRelease:
+            if (!event->spontaneous() && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Alt)
+                m_openedWithAlt = nullptr;
+            break;
+        case QEvent::KeyPress:
+            if (!event->spontaneous() && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Alt && m_openedWithAlt
+                && watched == m_openedWithAlt) {
+                m_openedWithAlt = nullptr;
+                return true;
+            }
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMenu> m_openedWithAlt;
+};
+
+} // namespace
+
+void keepMenusOpenOnLateAlt()
+{
+    static QPointer<LateAltFilter> filter;
+    if (filter || !qApp)
+        return;
+    filter = new LateAltFilter(qApp);
+    qApp->installEventFilter(filter);
 }
 
 void setAccessibleEventObserver(std::function<void(QAccessibleEvent *)> observer)

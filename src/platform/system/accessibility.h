@@ -55,6 +55,12 @@ void setAccessibleValueText(QProgressBar *bar, std::function<QString(int value)>
 // active (and Qt drops them); an empty function ends that.
 void setAccessibleEventObserver(std::function<void(QAccessibleEvent *event)> observer);
 
+// Keeps a menu that Alt+letter opened from closing on that Alt when it is
+// delivered only after the menu opened (Workaround::atspiDeliversAltAfterItsMenu);
+// an Alt pressed in the open menu still closes it. For the whole application;
+// once is enough.
+void keepMenusOpenOnLateAlt();
+
 // Text spaced out letter by letter for its look (" G a m e   o v e r ! ")
 // as words ("Game over!"); any other text as it is.
 QString readableText(const QString &text);
