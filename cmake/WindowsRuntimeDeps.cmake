@@ -4,7 +4,8 @@
 # their import tables, beside the program. (file(GET_RUNTIME_DEPENDENCIES)
 # lower-cases the names, which then miss Qt6Core.dll on this file system.)
 
-cmake_policy(SET CMP0057 NEW)
+# No cmake_policy() here: install scripts run without a policy scope of
+# their own, and setting one would leak into cmake_install.cmake (CMP0011).
 
 # Every DLL of the search folders, by its lower-cased name.
 foreach(dir IN LISTS TG_DEPLOY_DIRECTORIES)
@@ -33,7 +34,8 @@ while(queue)
         string(TOLOWER "${name}" key)
         if(DEFINED found_${key})
             set(dll "${found_${key}}")
-            if(NOT dll IN_LIST resolved)
+            list(FIND resolved "${dll}" seen)
+            if(seen EQUAL -1)
                 list(APPEND resolved "${dll}")
                 list(APPEND queue "${dll}")
             endif()

@@ -67,12 +67,13 @@ TG_PLAY_PACKAGES=(
 # What the Windows build adds (scripts/package-windows, the Windows part of
 # scripts/test): the mingw-w64 cross compiler with the posix thread model,
 # Ninja, Python for the icon, Wine to run the tests and the program, zip for
-# the portable zip (unzip to check it) and NSIS for the setup; and, to build Qt for Windows
-# from Debian's sources when none is given, nasm for libjpeg-turbo's SIMD,
-# dpkg-source and xz.
+# the portable zip (unzip to check it) and NSIS for the setup, osslsigncode to
+# sign them (openssl makes the tests' throwaway certificate); and, to build Qt
+# for Windows from Debian's sources when none is given (and to read the
+# notices of its sources), nasm for libjpeg-turbo's SIMD, dpkg-source and xz.
 TG_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build python3
-    wine wine64 zip unzip nsis
+    wine wine64 zip unzip nsis osslsigncode openssl
     nasm dpkg-dev xz-utils
     qt6-translations-l10n xvfb xauth xdotool x11-utils openbox
 )

@@ -240,3 +240,67 @@ _tg_windows_ninja()
     wait "$pid" || { tail -n 60 "$log" >&2; tg_windows_log "building failed (log: $log)"; return 1; }
     ninja -C "$dir" install >>"$log" 2>&1 || { tail -n 60 "$log" >&2; tg_windows_log "installing failed (log: $log)"; return 1; }
 }
+
+# tg_windows_qt_notices: sets TG_WINDOWS_QT_NOTICES to a folder with the
+# third-party notices of Qt's sources, qtbase/ and qtimageformats/: each
+# qt_attribution.json and the licence files it names, taken from Debian's
+# source packages that the Qt for Windows is built from (fetched once into
+# the cache; the binary packages' copyright files lack some of them).
+tg_windows_qt_notices()
+{
+    local sources=() dir work tarball
+    mapfile -t sources < <(_tg_windows_sources | grep '^qt6-')
+    ((${#sources[@]} == 2)) || { tg_windows_log "this machine's Qt $TG_WINDOWS_QT_VERSION development packages are not installed"; return 1; }
+    dir=$tg_windows_cache/qt-notices-$(IFS=_; echo "${sources[*]}" | tr '=:' '-.')
+    TG_WINDOWS_QT_NOTICES=$dir
+    [[ -f $dir/.complete ]] && return 0
+    if ! _tg_windows_derive_sources | grep -q '^URIs:'; then
+        tg_windows_log "cannot fetch Qt's third-party notices: no package sources in /etc/apt/sources.list.d/*.sources"
+        return 1
+    fi
+    tg_windows_log "fetching the third-party notices of ${sources[*]}"
+    work=$dir.part.$$
+    rm -rf "$work" "$dir"
+    mkdir -p "$work/apt/sources.list.d" "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
+    _tg_windows_derive_sources >"$work/apt/sources.list.d/derived.sources"
+    { _tg_windows_apt "$work/apt" update &&
+        (cd "$work/src" && _tg_windows_apt "$work/apt" source --download-only "${sources[@]}"); } >"$work/apt.log" 2>&1 ||
+        { cat "$work/apt.log" >&2; tg_windows_log "fetching ${sources[*]} failed"; rm -rf "$work"; return 1; }
+    for tarball in "$work"/src/qt6-base_*.orig.tar.* "$work"/src/qt6-imageformats_*.orig.tar.*; do
+        _tg_windows_extract_notices "$tarball" "$work/out" || { rm -rf "$work"; return 1; }
+    done
+    # Tests deploy side by side: the first one's folder is kept.
+    touch "$work/out/.complete"
+    mv -T "$work/out" "$dir" 2>/dev/null || [[ -f $dir/.complete ]] || { rm -rf "$work"; return 1; }
+    rm -rf "$work"
+}
+
+# Extracts qt_attribution.json files and the licence files they name from a
+# Qt source tarball into OUT/<module>/ (qtbase, qtimageformats).
+_tg_windows_extract_notices()
+{
+    local tarball=$1 out=$2 top module
+    top=$(tar -tf "$tarball" | head -n1 | cut -d/ -f1)
+    module=${top%%-everywhere-src-*}
+    mkdir -p "$out/$module"
+    tar -xf "$tarball" -C "$out/$module" --strip-components=1 --wildcards '*/qt_attribution.json' || return 1
+    python3 - "$out/$module" <<'PY' >"$out/$module.files" || return 1
+import json, os, sys
+root = sys.argv[1]
+for folder, _, names in os.walk(root):
+    if 'qt_attribution.json' not in names:
+        continue
+    with open(os.path.join(folder, 'qt_attribution.json'), encoding='utf-8') as f:
+        entries = json.loads(f.read(), strict=False)
+    for entry in entries if isinstance(entries, list) else [entries]:
+        for name in (entry.get('LicenseFile') or '').split(','):
+            if name.strip():
+                print(os.path.normpath(os.path.join(os.path.relpath(folder, root), name.strip())))
+PY
+    sed "s|^|$top/|" "$out/$module.files" | sort -u >"$out/$module.wanted"
+    # A file a json names but the tarball lacks (Debian's +dfsg removals) is
+    # left out; the notices step says so if a shipped part needs it.
+    tar -tf "$tarball" | grep -Fxf "$out/$module.wanted" >"$out/$module.present" || true
+    tar -xf "$tarball" -C "$out/$module" --strip-components=1 -T "$out/$module.present" || return 1
+    rm -f "$out/$module.files" "$out/$module.wanted" "$out/$module.present"
+}

@@ -6,7 +6,14 @@
 ;   OUTFILE  where the setup goes
 ;   FILES    a list of File lines, one per deployed file in sorted order
 ;   UNFILES  the matching Delete and RMDir lines, deepest first
+;   CHECKS   a CheckOurs call for each file, the list and the uninstaller
+;   SWAP     a SwapIn call for each, counting them in $Swapped
+;   UNSWAP   the SwapOut calls of those swapped, last first
+;   LICENSE  the game's licence, shown on a page of its own
+;   URL      the program's site, the entry's about link
 ;   ICON     (optional) the game's .ico, for the setup and its uninstaller
+;   SIGN     (optional) the command that signs a file in place, given the
+;            file and its name in the release
 
 Unicode true
 ; A 32-bit setup does not start on a 64-bit Wine without its 32-bit half.
@@ -14,6 +21,8 @@ Target amd64-unicode
 RequestExecutionLevel user
 ManifestDPIAware true
 SetCompressor /SOLID lzma
+; A file that cannot be written stops the setup (and nothing changed yet).
+AllowSkipFiles off
 
 !define APP_NAME "Twin Glimpse"
 !define APP_EXE "TwinGlimpse.exe"
@@ -24,9 +33,17 @@ SetCompressor /SOLID lzma
 ; The setup stopped and changed nothing (the game runs, the old version
 ; could not be removed); 1 is NSIS's own code for a cancelled setup.
 !define EXIT_STOPPED 2
+!define LIST "uninstall.lst"
+!define STAGE "~setup.new"
+!define BACKUP "~setup.old"
 
-!ifndef VERSION | OUTFILE | FILES | UNFILES
-  !error "make-setup passes VERSION, OUTFILE, FILES and UNFILES"
+!ifndef VERSION | OUTFILE | FILES | UNFILES | CHECKS | SWAP | UNSWAP | LICENSE | URL
+  !error "make-setup passes VERSION, OUTFILE, FILES, UNFILES, CHECKS, SWAP, UNSWAP, LICENSE and URL"
+!endif
+
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" "%1" uninstall.exe' = 0
+  !finalize '"${SIGN}" "%1" setup.exe' = 0
 !endif
 
 Name "${APP_NAME}"
@@ -49,6 +66,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
 !include "WordFunc.nsh"
+!include "TextFunc.nsh"
+!include "StrFunc.nsh"
+${StrLoc}
 
 !ifdef ICON
   !define MUI_ICON "${ICON}"
@@ -59,6 +79,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !define MUI_COMPONENTSPAGE_NODESC
 
 !insertmacro MUI_PAGE_WELCOME
+; A silent install skips the pages: /S is the answer.
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
@@ -77,6 +99,10 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !include "languages.nsh"
 
 Var OldDir
+Var OldList
+Var Stage
+Var Backup
+Var Swapped
 
 ; ---------------------------------------------------------------------------
 ; Shared by the setup and its uninstaller.
@@ -178,45 +204,295 @@ FunctionEnd
 !macroend
 
 ; ---------------------------------------------------------------------------
-; The setup.
+; The setup. It never replaces or removes a file it did not install: a
+; folder that holds other files gets a "Twin Glimpse" folder of its own, and
+; the files of an install are listed in it (${LIST}). An upgrade copies the
+; new files into ${STAGE} first and then moves each into place, the old one
+; aside into ${BACKUP}; when a step fails (a file held open, a full disk)
+; everything goes back, and the old version starts as before. Both names are
+; the setup's own: what a stopped setup left under them goes.
 
+; Pushes 1 when the folder on the stack holds files and none of an install
+; of the game (its list, or the uninstaller beside the game of a setup
+; before the list), else 0.
+Function FolderOfOthers
+  Exch $0
+  Push $1
+  Push $2
+  StrCpy $2 0
+  ${If} ${FileExists} "$0\*.*"
+  ${AndIfNot} ${FileExists} "$0\${LIST}"
+    ${IfNot} ${FileExists} "$0\${APP_EXE}"
+    ${OrIfNot} ${FileExists} "$0\${UNINSTALLER}"
+      FindFirst $1 $0 "$0\*.*"
+      ${Do}
+        ${IfThen} $0 == "" ${|} ${ExitDo} ${|}
+        ; What an uninstaller run in place leaves (itself) and what a
+        ; stopped setup left are no one else's.
+        ${If} $0 != "."
+        ${AndIf} $0 != ".."
+        ${AndIf} $0 != "${UNINSTALLER}"
+        ${AndIf} $0 != "${STAGE}"
+        ${AndIf} $0 != "${BACKUP}"
+          StrCpy $2 1
+          ${ExitDo}
+        ${EndIf}
+        FindNext $1 $0
+      ${Loop}
+      FindClose $1
+    ${EndIf}
+  ${EndIf}
+  StrCpy $0 $2
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; $INSTDIR, or its "Twin Glimpse" folder when it holds others' files; pushes
+; 0, or 1 (after saying so) when that folder too holds others' files.
+Function ChooseFolder
+  Push $0
+  Push "$INSTDIR"
+  Call FolderOfOthers
+  Pop $0
+  ${If} $0 = 1
+    StrCpy $INSTDIR "$INSTDIR\${APP_NAME}"
+    Push "$INSTDIR"
+    Call FolderOfOthers
+    Pop $0
+    ${If} $0 = 1
+      StrCpy $R0 "$INSTDIR"
+      MessageBox MB_OK|MB_ICONSTOP "$(TG_FOLDER_OF_OTHERS)" /SD IDOK
+    ${EndIf}
+  ${EndIf}
+  Exch $0
+FunctionEnd
+
+; Pushes 1 when the line given on top of the stack is a line of the list
+; file below it (as Windows compares names: case aside), else 0.
+Function InList
+  Exch $0
+  Exch
+  Exch $1
+  Push $2
+  Push $3
+  StrCpy $3 0
+  ClearErrors
+  FileOpen $2 $1 r
+  ${IfNot} ${Errors}
+    ${Do}
+      FileRead $2 $1
+      ${IfThen} ${Errors} ${|} ${ExitDo} ${|}
+      ${TrimNewLines} "$1" $1
+      ${If} $1 == $0
+        StrCpy $3 1
+        ${ExitDo}
+      ${EndIf}
+    ${Loop}
+    FileClose $2
+  ${EndIf}
+  StrCpy $0 $3
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; Stops, before anything changed, when the file (relative to $INSTDIR) on
+; the stack is there but not of the last install.
+Function CheckOurs
+  Exch $0
+  Push $1
+  ${If} ${FileExists} "$INSTDIR\$0"
+    Push "$OldList"
+    Push $0
+    Call InList
+    Pop $1
+    ${If} $1 = 0
+      StrCpy $R0 "$INSTDIR\$0"
+      MessageBox MB_OK|MB_ICONSTOP "$(TG_NOT_OURS)" /SD IDOK
+      SetErrorLevel ${EXIT_STOPPED}
+      Quit
+    ${EndIf}
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; Moves the staged file on the stack into place, the old one aside; pushes 0,
+; or 1 with the file in $R0 and everything of it as it was.
+Function SwapIn
+  Exch $0
+  Push $1
+  Push $2
+  StrCpy $1 1
+  ClearErrors
+  ${GetParent} "$INSTDIR\$0" $2
+  CreateDirectory "$2"
+  ${If} ${FileExists} "$INSTDIR\$0"
+    ${GetParent} "$Backup\$0" $2
+    CreateDirectory "$2"
+    Rename "$INSTDIR\$0" "$Backup\$0"
+  ${EndIf}
+  ${IfNot} ${Errors}
+    Rename "$Stage\$0" "$INSTDIR\$0"
+    ${If} ${Errors}
+      ${IfThen} ${FileExists} "$Backup\$0" ${|} Rename "$Backup\$0" "$INSTDIR\$0" ${|}
+    ${Else}
+      StrCpy $1 0
+      ; So that the old one, read-only or not, can go.
+      ${IfThen} ${FileExists} "$Backup\$0" ${|} SetFileAttributes "$Backup\$0" NORMAL ${|}
+    ${EndIf}
+  ${EndIf}
+  ${IfThen} $1 <> 0 ${|} StrCpy $R0 "$INSTDIR\$0" ${|}
+  StrCpy $0 $1
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; Undoes SwapIn of the file on the stack.
+Function SwapOut
+  Exch $0
+  Rename "$INSTDIR\$0" "$Stage\$0"
+  ${IfThen} ${FileExists} "$Backup\$0" ${|} Rename "$Backup\$0" "$INSTDIR\$0" ${|}
+  Pop $0
+FunctionEnd
+
+; Removes the files of the last install's list (now in $Backup) that this
+; version has not, and their folders once empty.
+Function RemoveOldOnly
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  ClearErrors
+  FileOpen $0 "$Backup\${LIST}" r
+  ${IfNot} ${Errors}
+    ${Do}
+      FileRead $0 $1
+      ${IfThen} ${Errors} ${|} ${ExitDo} ${|}
+      ${TrimNewLines} "$1" $1
+      ; Only names below the folder: never an absolute path or a way out.
+      ${StrLoc} $2 "$1" ".." ">"
+      ${If} $1 != ""
+      ${AndIf} $2 == ""
+        ${StrLoc} $2 "$1" ":" ">"
+        StrCpy $3 $1 1
+        ${If} $2 == ""
+        ${AndIf} $3 != "\"
+          Push "$INSTDIR\${LIST}"
+          Push $1
+          Call InList
+          Pop $2
+          ${If} $2 = 0
+            Delete "$INSTDIR\$1"
+            ${GetParent} "$INSTDIR\$1" $2
+            RMDir "$2"
+          ${EndIf}
+        ${EndIf}
+      ${EndIf}
+      ClearErrors
+    ${Loop}
+    FileClose $0
+  ${EndIf}
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; Whatever stops the setup half-way (a file that could not be written)
+; leaves the installed version as it was.
+Function .onInstFailed
+  ${If} $Stage != ""
+    SetOutPath "$INSTDIR"
+    RMDir /r "$Stage"
+  ${EndIf}
+FunctionEnd
 
 Function DirectoryLeave
+  Call ChooseFolder
+  Pop $0
+  ${IfThen} $0 = 1 ${|} Abort ${|}
   !insertmacro TG_WAIT_FOR_GAME "" "$INSTDIR" "$(TG_RUNNING)"
 FunctionEnd
 
 Section "${APP_NAME}" SecGame
   SectionIn RO
+  Call ChooseFolder
+  Pop $0
+  ${If} $0 = 1
+    SetErrorLevel ${EXIT_STOPPED}
+    Quit
+  ${EndIf}
   ; The player may have started the game since the folder was chosen.
   !insertmacro TG_WAIT_FOR_GAME "" "$INSTDIR" "$(TG_RUNNING)"
   ${If} $OldDir != ""
     !insertmacro TG_WAIT_FOR_GAME "" "$OldDir" "$(TG_RUNNING)"
   ${EndIf}
 
-  ; The installed version's own uninstaller removes its files, shortcuts and
-  ; entry, so that nothing of it stays behind and one entry is left; run in
+  StrCpy $Stage "$INSTDIR\${STAGE}"
+  StrCpy $Backup "$INSTDIR\${BACKUP}"
+  RMDir /r "$Stage"
+  RMDir /r "$Backup"
+  ; Each file this version brings is new to the folder or the last install's.
+  StrCpy $OldList ""
+  ${If} ${FileExists} "$INSTDIR\${LIST}"
+    StrCpy $OldList "$INSTDIR\${LIST}"
+    !include "${CHECKS}"
+  ${EndIf}
+
+  DetailPrint "$(TG_COPYING)"
+  !include "${FILES}"
+  ; Out of the staging folder, which is the working folder now and could
+  ; not be removed.
+  SetOutPath "$INSTDIR"
+  ClearErrors
+  WriteUninstaller "$Stage\${UNINSTALLER}"
+  ${If} ${Errors}
+    StrCpy $R0 "$Stage\${UNINSTALLER}"
+    Goto swap_failed
+  ${EndIf}
+
+  StrCpy $Swapped 0
+  !include "${SWAP}"
+  Goto swapped
+swap_failed:
+  !include "${UNSWAP}"
+  RMDir /r "$Stage"
+  RMDir /r "$Backup"
+  MessageBox MB_OK|MB_ICONSTOP "$(TG_NOT_REPLACED)" /SD IDOK
+  SetErrorLevel ${EXIT_STOPPED}
+  Quit
+swapped:
+  Call RemoveOldOnly
+  RMDir /r "$Backup"
+  RMDir /r "$Stage"
+
+  ; A game moved to another folder: the old folder's own uninstaller removes
+  ; its files, shortcuts and entry once the new one is in place; run in
   ; place (_?=) it waits and reports. It never touches the Top 10.
   ${If} $OldDir != ""
+  ${AndIf} $OldDir != $INSTDIR
   ${AndIf} ${FileExists} "$OldDir\${UNINSTALLER}"
     DetailPrint "$(TG_REMOVING_OLD)"
     ExecWait '"$OldDir\${UNINSTALLER}" /S _?=$OldDir' $0
     ${If} $0 <> 0
-      MessageBox MB_OK|MB_ICONSTOP "$(TG_OLD_NOT_REMOVED)" /SD IDOK
-      SetErrorLevel ${EXIT_STOPPED}
-      Quit
+      MessageBox MB_OK|MB_ICONEXCLAMATION "$(TG_OLD_NOT_REMOVED)" /SD IDOK
+    ${Else}
+      Delete "$OldDir\${UNINSTALLER}"
+      RMDir "$OldDir"
     ${EndIf}
-    Delete "$OldDir\${UNINSTALLER}"
-    RMDir "$OldDir"
   ${EndIf}
 
-  !include "${FILES}"
   SetOutPath "$INSTDIR"
-  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
   CreateShortcut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\${APP_EXE}" "" "$INSTDIR\${APP_EXE}" 0
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${APP_NAME}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "URLInfoAbout" "${URL}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${APP_EXE},0"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'

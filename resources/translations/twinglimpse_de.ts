@@ -97,6 +97,13 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
     </message>
 </context>
 <context>
+    <name>Game</name>
+    <message>
+        <source>Error: Invalid level!</source>
+        <translation>Fehler: Ungültiges Level!</translation>
+    </message>
+</context>
+<context>
     <name>GameRules</name>
     <message>
         <source>Start niveau bonus %1%
@@ -417,10 +424,6 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
     <message>
         <source>Niveau:</source>
         <translation>Level:</translation>
-    </message>
-    <message>
-        <source>Error: Invalid level!</source>
-        <translation>Fehler: Ungültiges Level!</translation>
     </message>
     <message>
         <source>Tijd</source>

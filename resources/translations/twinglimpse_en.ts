@@ -97,6 +97,13 @@ This software is provided as is, without warranty of any kind.</translation>
     </message>
 </context>
 <context>
+    <name>Game</name>
+    <message>
+        <source>Error: Invalid level!</source>
+        <translation>Error: Invalid level!</translation>
+    </message>
+</context>
+<context>
     <name>GameRules</name>
     <message>
         <source>Start niveau bonus %1%
@@ -417,10 +424,6 @@ This software is provided as is, without warranty of any kind.</translation>
     <message>
         <source>Niveau:</source>
         <translation>Level:</translation>
-    </message>
-    <message>
-        <source>Error: Invalid level!</source>
-        <translation>Error: Invalid level!</translation>
     </message>
     <message>
         <source>Tijd</source>

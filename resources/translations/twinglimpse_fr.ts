@@ -97,6 +97,13 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
     </message>
 </context>
 <context>
+    <name>Game</name>
+    <message>
+        <source>Error: Invalid level!</source>
+        <translation>Erreur&#xa0;: niveau non valide&#xa0;!</translation>
+    </message>
+</context>
+<context>
     <name>GameRules</name>
     <message>
         <source>Start niveau bonus %1%
@@ -417,10 +424,6 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
     <message>
         <source>Niveau:</source>
         <translation>Niveau&#xa0;:</translation>
-    </message>
-    <message>
-        <source>Error: Invalid level!</source>
-        <translation>Erreur&#xa0;: niveau non valide&#xa0;!</translation>
     </message>
     <message>
         <source>Tijd</source>

@@ -10,7 +10,7 @@
 #include "about/cvlvieweastereggs.h"
 #include "platform/core/conversions.h"
 #include "platform/widgets/dialogs.h"
-#include "platform/system/windowtraits.h"
+#include "platform/widgets/windowtraits.h"
 #include "about/formlayout.h"
 #include "platform/core/guard.h"
 #include "platform/widgets/placement.h"

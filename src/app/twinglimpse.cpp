@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/appicon.h"
-#include "platform/system/accessibility.h"
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/application.h"
 #include "app/commandline.h"
 #include "platform/widgets/dialogs.h"
@@ -134,8 +134,12 @@ int main(int argc, char *argv[])
 
         ShutdownSignals signals_;
         QObject::connect(&signals_, &ShutdownSignals::terminationRequested, &form, [&form] { form.close(); });
-        QObject::connect(&signals_, &ShutdownSignals::sessionEnding, &form, [&form] { form.endSession(); },
-                         Qt::DirectConnection);
+        QObject::connect(&signals_, &ShutdownSignals::sessionEnding, &form, [&form] {
+            // The process may be ended once this returns, and a box would hold
+            // up the logout: what fails from here on goes to the debug log.
+            Platform::setErrorReporter(nullptr);
+            form.endSession();
+        }, Qt::DirectConnection);
 
         form.show();
         // Without a window manager nobody else gives it the keyboard.

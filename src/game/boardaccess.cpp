@@ -3,7 +3,7 @@
 
 #include "game/board.h"
 #include "game/gamerules.h"
-#include "platform/system/accessibility.h"
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/application.h"
 #include "platform/core/guard.h"
 #include "platform/widgets/imagecontrol.h"

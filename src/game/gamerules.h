@@ -36,6 +36,8 @@ constexpr int secondsLeft(int position, int level) { return (position * playInte
 // Preview after a completed deal, with the raised level.
 constexpr int previewInterval(int level) { return 3000 / level + 2000; }
 
+// Points a right pair adds.
+inline constexpr int RightPairPoints = 10;
 // Points after a wrong pair: five fewer, never below 0.
 constexpr int pointsAfterWrongPair(int points) { return points - 5 > 0 ? points - 5 : 0; }
 

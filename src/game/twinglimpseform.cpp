@@ -3,15 +3,16 @@
 
 #include "ui_twinglimpseform.h"
 
-#include "platform/system/accessibility.h"
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/application.h"
 #include "game/board.h"
 #include "game/boardaccess.h"
+#include "game/game.h"
 #include "platform/core/conversions.h"
 #include "about/cvlviewabout.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/core/exception.h"
-#include "platform/system/windowtraits.h"
+#include "platform/widgets/windowtraits.h"
 #include "game/gamerules.h"
 #include "game/photochoice.h"
 #include "platform/core/guard.h"
@@ -21,7 +22,6 @@
 #include "platform/widgets/placement.h"
 #include "highscore/scoreentry.h"
 #include "highscore/toptenmodel.h"
-#include "platform/core/timer.h"
 #include "platform/core/version.h"
 
 #include <QMenuBar>
@@ -31,28 +31,22 @@
 #include <QMimeData>
 #include <QKeyEvent>
 #include <QGuiApplication>
-#include <QRandomGenerator>
-#include <QTimer>
 
 #include <algorithm>
-#include <limits>
 
 using Platform::ImageControl;
 using Platform::StatusBar;
 
 namespace {
 
-constexpr int CardTimerDesignInterval = 1500;
-constexpr int GameTimerDesignInterval = 6000;
-
 enum StatusPanel { MistakesPanel = 1, PointsPanel = 3, LevelPanel = 5 };
 
 } // namespace
 
-TTwinGlimpseForm::TTwinGlimpseForm(SeedSource seeds, QWidget *parent)
+TTwinGlimpseForm::TTwinGlimpseForm(Game::SeedSource seeds, QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TTwinGlimpseForm>())
-    , m_seeds(seeds ? std::move(seeds) : [] { return QRandomGenerator::global()->generate64(); })
+    , m_game(new Game(std::move(seeds), this))
 {
     ui->setupUi(this);
     // The layout's board size, before the window fixes the panel's height.
@@ -65,7 +59,7 @@ TTwinGlimpseForm::TTwinGlimpseForm(SeedSource seeds, QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     Platform::refuseMaximise(this);
-    createTimers();
+    createGame();
     createStatusPanels();
     connectCommands();
     setClientHeight(ClientSize.height());
@@ -84,16 +78,21 @@ TTwinGlimpseForm::~TTwinGlimpseForm()
         Platform::setMainForm(nullptr);
 }
 
-void TTwinGlimpseForm::createTimers()
+void TTwinGlimpseForm::createGame()
 {
-    CardTimer = new Platform::Timer(this);
-    CardTimer->setObjectName(QStringLiteral("CardTimer"));
-    CardTimer->setInterval(CardTimerDesignInterval);
-    GameTimer = new Platform::Timer(this);
-    GameTimer->setObjectName(QStringLiteral("GameTimer"));
-    GameTimer->setInterval(GameTimerDesignInterval);
-    connect(CardTimer, &Platform::Timer::timeout, this, [this] { Platform::guarded([this] { HandleCardTimer(CardTimer); }); });
-    connect(GameTimer, &Platform::Timer::timeout, this, [this] { Platform::guarded([this] { HandleGameTimer(GameTimer); }); });
+    m_game->setMessageBox([](const QString &text) {
+        return Platform::showBox([&] { Platform::dialogs().information(text); });
+    });
+    connect(m_game, &Game::statusCleared, this, &TTwinGlimpseForm::clearStatus);
+    connect(m_game, &Game::statusChanged, this, &TTwinGlimpseForm::showStatus);
+    connect(m_game, &Game::newGame, this, &TTwinGlimpseForm::layOutForGame);
+    connect(m_game, &Game::timeLeftChanged, ui->TimeProgressBar, &QProgressBar::setValue);
+    ui->TimeProgressBar->setValue(m_game->state().TimeLeft);
+    // The score entry and the Top 10 open boxes of their own; an error in
+    // them is shown and the game stays over.
+    connect(m_game, &Game::gameEnded, this, [this] {
+        Platform::guarded([this] { showBox([this] { CheckScoreExecute(this); }, [this] { HandleViewHighscore(nullptr); }); });
+    });
 }
 
 void TTwinGlimpseForm::createStatusPanels()
@@ -112,7 +111,7 @@ void TTwinGlimpseForm::createStatusPanels()
         bar->setPanelLabel(value, value - 1);
     ui->TimeProgressBar->setAccessibleName(tr("Tijd"));
     Platform::setAccessibleValueText(ui->TimeProgressBar, [this](int position) {
-        return secondsText(GameRules::secondsLeft(position, std::max(m_state.Level, 1)));
+        return secondsText(GameRules::secondsLeft(position, std::max(m_game->state().Level, 1)));
     });
 }
 
@@ -172,8 +171,8 @@ void TTwinGlimpseForm::HandleFormCreate()
         HighScoreForm = new THighScoreForm(m_topTen, this);
         m_store.load(*m_topTen);
     });
+    // The game starts idle: no game, 100 points, the faces up.
     Platform::guarded([this] { buildBoard(); });
-    setIdleState();
 }
 
 void TTwinGlimpseForm::FormDestroy()
@@ -194,7 +193,6 @@ void TTwinGlimpseForm::FormDestroy()
 void TTwinGlimpseForm::buildBoard()
 {
     FPlaatjeslijst = {ui->Image1, ui->Image2, ui->Image3, ui->Image4, ui->Image5, ui->Image6};
-    m_board = new Board(this);
     for (int i = 0; i < GameRules::CardCount; ++i) {
         auto *card = new ImageControl(ui->MainPanel);
         card->setObjectName(QStringLiteral("Card%1").arg(i));
@@ -203,7 +201,7 @@ void TTwinGlimpseForm::buildBoard()
         card->resize(GameRules::CardSize, GameRules::CardSize);
         card->setStretch(true);
     }
-    connect(m_board, &Board::placeChanged, this, &TTwinGlimpseForm::drawPlace);
+    connect(&m_game->board(), &Board::placeChanged, this, &TTwinGlimpseForm::drawPlace);
     // The bottom row reaches a few pixels into the time bar, which stays on top.
     for (int place = 0; place < GameRules::CardCount; ++place)
         drawPlace(place);
@@ -211,20 +209,36 @@ void TTwinGlimpseForm::buildBoard()
         card->lower();
         card->show();
     }
-    m_access = new BoardAccess(*m_board, FKaartenlijst, ui->MainPanel, this);
+    m_access = new BoardAccess(m_game->board(), FKaartenlijst, ui->MainPanel, this);
     // Clicks and keys alike.
-    connect(m_access, &BoardAccess::turnRequested, this, &TTwinGlimpseForm::HandleCardClick);
+    connect(m_access, &BoardAccess::turnRequested, m_game, &Game::HandleCardClick);
+    connect(m_game, &Game::gameOverChanged, this, [this](bool over) {
+        m_access->setPlaying(!over);
+        if (over)
+            m_access->HideBoardFocus();
+    });
     connect(m_access, &BoardAccess::statusRequested, this, &TTwinGlimpseForm::announceStatus);
+    // What a screen reader is told as the play goes on.
+    connect(m_game, &Game::statusChanged, m_access, [this] {
+        const Game::State &state = m_game->state();
+        m_access->setScore(!state.Oefenen, state.Punten, state.Fouten);
+        if (state.GameOver && !state.Ingame)
+            m_access->gameOver(state.Punten, state.Level);
+    });
+    connect(m_game, &Game::wrongPairTurnedBack, m_access, &BoardAccess::wrongPairTurnedBack);
+    connect(m_game, &Game::dealCompleted, m_access,
+            [this](int bonus) { m_access->dealCompleted(bonus, m_game->state().Punten); });
     // The focus frame lies over the cards and under the bars too.
     m_access->frame()->stackUnder(ui->TimeProgressBar);
 }
 
 void TTwinGlimpseForm::drawPlace(int place)
 {
-    const int card = m_board->cardAt(place);
+    const Board &board = m_game->board();
+    const int card = board.cardAt(place);
     ImageControl *control = FKaartenlijst.at(card);
     control->move(BoardFocus::placeTopLeft(place));
-    control->assignPicture(m_board->isFaceUp(card) ? *FPlaatjeslijst.at(Board::pictureOf(card)) : *ui->BacksideImage);
+    control->assignPicture(board.isFaceUp(card) ? *FPlaatjeslijst.at(Board::pictureOf(card)) : *ui->BacksideImage);
 }
 
 QPixmap TTwinGlimpseForm::face(int photograph) const
@@ -237,191 +251,50 @@ QPixmap TTwinGlimpseForm::back() const
     return ui->BacksideImage->picture();
 }
 
-void TTwinGlimpseForm::setIdleState()
-{
-    setGameOver(true);
-    m_state.Ingame = false;
-    m_state.Fouten = 0;
-    m_state.Punten = 100;
-}
-
-void TTwinGlimpseForm::setGameOver(bool over)
-{
-    m_state.GameOver = over;
-    if (m_access)
-        m_access->setPlaying(!over);
-}
-
-void TTwinGlimpseForm::ShuffleCards()
-{
-    // A fresh seed for every deal.
-    m_board->ShuffleCards(m_seeds());
-}
-
 void TTwinGlimpseForm::HandleNewGame(QObject *Sender)
 {
-    StatusBar *bar = ui->StatusBar;
-    bar->setPanelText(MistakesPanel, QString());
-    bar->setPanelText(PointsPanel, QString());
-    bar->setPanelText(LevelPanel, QString());
-    m_state.Oefenen = Sender == ui->Level00MenuItem;
+    // Any other sender is refused by the game.
+    const int item = Sender == ui->Level00MenuItem   ? Game::PracticeItem
+                     : Sender == ui->Level01MenuItem ? 1
+                     : Sender == ui->Level05MenuItem ? 5
+                     : Sender == ui->Level10MenuItem ? 10
+                                                     : -1;
+    m_game->HandleNewGame(item);
+    // After the shuffle, so that the card under the frame is the one read out.
+    m_access->ResetBoardFocus();
+}
 
-    int startLevel = 0; // none: practice and Beginner start at level 1
-    if (Sender == ui->Level05MenuItem)
-        startLevel = 5;
-    else if (Sender == ui->Level10MenuItem)
-        startLevel = 10;
-    else if (Sender != ui->Level00MenuItem && Sender != ui->Level01MenuItem)
-        throw Exception(tr("Error: Invalid level!"));
-
-    CardTimer->setEnabled(false);
-    GameTimer->setEnabled(false);
-    GameTimer->setInterval(GameRules::NewGamePreview);
-    m_board->ShowAllPictures();
-    m_state.Punten = 100;
-    m_state.Level = 1;
-    m_state.Procentmore = 0;
-    if (startLevel != 0) {
-        m_state.Level = startLevel;
-        m_state.Procentmore = std::uint16_t(startLevel);
-    }
-    const bool practice = m_state.Oefenen;
+void TTwinGlimpseForm::layOutForGame()
+{
+    const bool practice = m_game->state().Oefenen;
     ui->TimeProgressBar->setVisible(!practice);
     ui->StatusBar->setVisible(!practice);
     // Practice gives up the rows of the time bar and the status bar.
     const int barsHeight = ui->TimeProgressBar->height() + ui->StatusBar->height();
     setClientHeight(ClientSize.height() - (practice ? barsHeight : 0));
-    StartDeal();
-    // After the shuffle, so that the card under the frame is the one read out.
-    m_access->ResetBoardFocus();
 }
 
-void TTwinGlimpseForm::StartDeal()
-{
-    if (m_photos && m_photos->ownPhotos()) {
-        StartPhotoDeal();
-        return;
-    }
-    // Own photos were given up during the last deal: the built-in faces return now.
-    if (!m_faceNames.isEmpty()) {
-        setFaces(nullptr);
-        m_board->ShowAllPictures();
-    }
-    ShuffleCards();
-    resetDealState();
-    GameTimer->setEnabled(true);
-}
-
-void TTwinGlimpseForm::HandleGameTimer(QObject *)
-{
-    QProgressBar *bar = ui->TimeProgressBar;
-    if (!m_state.Ingame) {
-        m_board->ShowAllBacksides();
-        m_state.Ingame = true;
-        GameTimer->setInterval(GameRules::playInterval(m_state.Level));
-        CardTimer->setInterval(GameRules::playInterval(m_state.Level));
-    } else {
-        if (!m_state.Oefenen)
-            bar->setValue(std::max(bar->value() - 1, bar->minimum()));
-        if (bar->value() == bar->minimum()) {
-            endGame();
-            return;
-        }
-    }
-    ChangeEventExecute();
-}
-
-void TTwinGlimpseForm::endGame()
-{
-    m_state.Ingame = false;
-    GameTimer->setEnabled(false);
-    CardTimer->setEnabled(false);
-    setGameOver(true);
-    m_access->HideBoardFocus();
-    Message(GameRules::gameOverMessage(), [this] {
-        if (m_state.Procentmore == 0) {
-            ChangeEventExecute();
-            return;
-        }
-        const std::int64_t bonus = GameRules::startLevelBonus(m_state.Punten, m_state.Procentmore);
-        Message(GameRules::bonusMessage(m_state.Procentmore, m_state.Punten, bonus), [this, bonus] {
-            m_state.Punten = std::int32_t(std::min<std::int64_t>(m_state.Punten + bonus, std::numeric_limits<std::int32_t>::max()));
-            ChangeEventExecute();
-        });
-    });
-}
-
-void TTwinGlimpseForm::HandleCardClick(int card)
-{
-    if (m_state.Ingame && !CardTimer->enabled()) {
-        switch (m_board->turnCard(card)) {
-        case Board::Turn::Ignored:
-        case Board::Turn::FirstCard: break;
-        case Board::Turn::WrongPair:
-            CardTimer->setEnabled(true);
-            if (!m_state.Oefenen) {
-                ++m_state.Fouten;
-                m_state.Punten = GameRules::pointsAfterWrongPair(m_state.Punten);
-            }
-            ChangeEventExecute();
-            break;
-        case Board::Turn::RightPair:
-            if (!m_state.Oefenen)
-                m_state.Punten += 10;
-            ChangeEventExecute();
-            break;
-        }
-    }
-
-    if (m_board->allPairsFound()) {
-        // Clicks on the board of a practice deal that is over come here too.
-        const bool completedNow = GameTimer->enabled();
-        GameTimer->setEnabled(false);
-        CardTimer->setEnabled(false);
-        if (m_state.Oefenen) {
-            if (completedNow)
-                m_access->dealCompleted(0, m_state.Punten);
-            return;
-        }
-        const auto bonus = GameRules::dealBonus(ui->TimeProgressBar->value(), m_state.Fouten);
-        m_state.Punten += bonus;
-        ++m_state.Level;
-        m_access->dealCompleted(bonus, m_state.Punten);
-        GameTimer->setInterval(GameRules::previewInterval(m_state.Level));
-        Message(GameRules::levelMessage(m_state.Level), [this] {
-            StartDeal();
-            ChangeEventExecute();
-        });
-    }
-}
-
-void TTwinGlimpseForm::HandleCardTimer(QObject *)
-{
-    CardTimer->setEnabled(false);
-    if (!m_board->turnBackWrongPair())
-        return;
-    QProgressBar *bar = ui->TimeProgressBar;
-    bar->setValue(std::max(bar->value() - 2, bar->minimum()));
-    m_access->wrongPairTurnedBack();
-}
-
-void TTwinGlimpseForm::ChangeEventExecute()
+void TTwinGlimpseForm::clearStatus()
 {
     StatusBar *bar = ui->StatusBar;
-    bar->setPanelText(MistakesPanel, IntToStr(m_state.Fouten));
-    bar->setPanelText(PointsPanel, IntToStr(m_state.Punten));
-    bar->setPanelText(LevelPanel, IntToStr(m_state.Level));
-    m_access->setScore(!m_state.Oefenen, m_state.Punten, m_state.Fouten);
-    if (m_state.GameOver && !m_state.Ingame) {
-        m_access->gameOver(m_state.Punten, m_state.Level);
-        showBox([this] { CheckScoreExecute(this); }, [this] { HandleViewHighscore(nullptr); });
-    }
+    bar->setPanelText(MistakesPanel, QString());
+    bar->setPanelText(PointsPanel, QString());
+    bar->setPanelText(LevelPanel, QString());
+}
+
+void TTwinGlimpseForm::showStatus()
+{
+    const Game::State &state = m_game->state();
+    StatusBar *bar = ui->StatusBar;
+    bar->setPanelText(MistakesPanel, IntToStr(state.Fouten));
+    bar->setPanelText(PointsPanel, IntToStr(state.Punten));
+    bar->setPanelText(LevelPanel, IntToStr(state.Level));
 }
 
 void TTwinGlimpseForm::CheckScoreExecute(QObject *)
 {
     if (m_topTen)
-        CheckScore(*m_topTen, panelText(PointsPanel), panelText(LevelPanel));
+        CheckScore(*m_topTen, IntToStr(m_game->state().Punten), IntToStr(m_game->state().Level));
 }
 
 void TTwinGlimpseForm::HandleViewHighscore(QObject *)
@@ -436,11 +309,6 @@ void TTwinGlimpseForm::showBox(const std::function<void()> &show, const std::fun
 {
     if (Platform::showBox(show) && then)
         then();
-}
-
-void TTwinGlimpseForm::Message(const QString &text, const std::function<void()> &then)
-{
-    showBox([&] { Platform::dialogs().information(text); }, then);
 }
 
 void TTwinGlimpseForm::keyPressEvent(QKeyEvent *event)
@@ -458,15 +326,16 @@ void TTwinGlimpseForm::changeEvent(QEvent *event)
 
 void TTwinGlimpseForm::announceStatus()
 {
+    const Game::State &state = m_game->state();
     QString text;
-    if (m_state.Oefenen) {
+    if (state.Oefenen) {
         text = tr("Oefenen");
     } else {
-        QString seconds = secondsText(GameRules::secondsLeft(ui->TimeProgressBar->value(), m_state.Level));
+        QString seconds = secondsText(GameRules::secondsLeft(state.TimeLeft, state.Level));
         seconds[0] = seconds.at(0).toUpper();
         text = tr("%1, %2, %3, niveau %4")
-                   .arg(seconds, BoardAccess::pointsText(m_state.Punten), BoardAccess::mistakesText(m_state.Fouten))
-                   .arg(m_state.Level);
+                   .arg(seconds, BoardAccess::pointsText(state.Punten), BoardAccess::mistakesText(state.Fouten))
+                   .arg(state.Level);
     }
     Platform::announce(this, text);
 }
@@ -522,6 +391,9 @@ void TTwinGlimpseForm::createPhotoChoice()
             [this](const Photos::Deal &deal) { Platform::guarded([&] { HandlePhotosReady(deal); }); });
     connect(m_photos, &PhotoChoice::usingBuiltIn, this, [this] { Platform::guarded([this] { HandleBuiltInPhotos(); }); });
     connect(m_photos, &PhotoChoice::choiceChanged, this, [this] { Platform::guarded([this] { HandlePhotoChoice(); }); });
+    m_game->setFacesPending([this] { return m_photos->ownPhotos(); });
+    connect(m_game, &Game::facesWanted, m_photos, &PhotoChoice::prepareDeal);
+    connect(m_game, &Game::dealStarting, this, &TTwinGlimpseForm::restoreBuiltInFaces);
     setAcceptDrops(true);
     m_photos->restore();
 }
@@ -529,11 +401,6 @@ void TTwinGlimpseForm::createPhotoChoice()
 void TTwinGlimpseForm::usePhotos(const QStringList &paths)
 {
     m_photos->choose(paths);
-}
-
-bool TTwinGlimpseForm::dealRunning() const
-{
-    return GameTimer->enabled() || CardTimer->enabled();
 }
 
 void TTwinGlimpseForm::setFaces(const Photos::Deal *deal)
@@ -545,56 +412,42 @@ void TTwinGlimpseForm::setFaces(const Photos::Deal *deal)
     m_access->setFaceNames(m_faceNames);
 }
 
-// What every deal starts from, with built-in or own photos.
-void TTwinGlimpseForm::resetDealState()
+void TTwinGlimpseForm::restoreBuiltInFaces()
 {
-    m_state.Ingame = false;
-    m_state.Fouten = 0;
-    ui->TimeProgressBar->setValue(GameRules::TimeBarFull);
-    setGameOver(false);
-    m_board->resetDeal();
-}
-
-void TTwinGlimpseForm::StartPhotoDeal()
-{
-    // As a deal starts, but the cards are shuffled and the clock started only
-    // once the photos are ready.
-    resetDealState();
-    m_dealWaiting = true;
-    m_photos->prepareDeal();
+    // Own photos were given up during the last deal: the built-in faces return now.
+    if (m_faceNames.isEmpty())
+        return;
+    setFaces(nullptr);
+    m_game->board().ShowAllPictures();
 }
 
 void TTwinGlimpseForm::HandlePhotosReady(const Photos::Deal &deal)
 {
-    if (m_dealWaiting) {
-        m_dealWaiting = false;
+    if (m_game->dealWaiting()) {
         setFaces(&deal);
-        m_board->ShowAllPictures();
-        ShuffleCards();
-        GameTimer->setEnabled(true);
-    } else if (!dealRunning()) {
+        m_game->board().ShowAllPictures();
+        m_game->dealFacesReady();
+    } else if (!m_game->dealRunning()) {
         // A board at rest shows the photos just chosen.
         setFaces(&deal);
-        m_board->ShowAllPictures();
+        m_game->board().ShowAllPictures();
     }
 }
 
 void TTwinGlimpseForm::HandleBuiltInPhotos()
 {
-    if (dealRunning())
+    if (m_game->dealRunning())
         return;
     setFaces(nullptr);
-    m_board->ShowAllPictures();
-    if (m_dealWaiting) {
-        m_dealWaiting = false;
-        StartDeal();
-    }
+    m_game->board().ShowAllPictures();
+    if (m_game->dealWaiting())
+        m_game->StartDeal();
 }
 
 void TTwinGlimpseForm::HandlePhotoChoice()
 {
     // A running deal keeps its faces; the next one takes the new choice.
-    if (dealRunning() || !m_photos->ownPhotos())
+    if (m_game->dealRunning() || !m_photos->ownPhotos())
         return;
     m_photos->prepareDeal();
 }

@@ -3,8 +3,8 @@
 
 #include "ui_highscoreform.h"
 
-#include "platform/system/accessibility.h"
-#include "platform/system/windowtraits.h"
+#include "platform/widgets/accessibility.h"
+#include "platform/widgets/windowtraits.h"
 #include "platform/system/workarounds.h"
 #include "platform/widgets/placement.h"
 #include "highscore/topten.h"

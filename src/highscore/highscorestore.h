@@ -40,6 +40,12 @@ public:
     // also, once the table is stored, when a store broken meanwhile (a file
     // that is no whole export, values that cannot be read as a table) had
     // to be set aside first.
+    //
+    // On Windows another copy that holds the store's lock for longer than a
+    // second or so (it hangs, or was stopped) holds up neither:
+    // the load reads the table as it stands, and the save gives up and says
+    // "het slot ... blijft bezet"; the rows of that copy and of this run meet
+    // at the next save, by the merge above.
     void save(const TopTenModel &topTen);
 
 private:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/widgets/dialogs.h"
+#include "platform/core/inputlimits.h"
 
 #include <QList>
 #include <QString>

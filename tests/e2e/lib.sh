@@ -4,6 +4,24 @@
 #
 # Environment: SCREENSHOT_DIR, when set, receives a PNG of the screen at each
 # e2e_screenshot call and when a check fails.
+#
+# What every test keeps to, so that it passes on 2 cores as on 15: it acts on
+# a window only once it has settled, and it waits for each result.
+#
+#   e2e_settled WINDOW [focus]   before any click or key aimed at a window,
+#                                and before reading a place for a click
+#   e2e_focus WINDOW             gives it the keyboard, then e2e_settled WINDOW focus
+#   e2e_box SECONDS [PREVIOUS]   the next message box, settled with the keyboard
+#   e2e_wait_for SECONDS cmd...  for every result: never a fixed sleep
+#
+# A window has settled when it is viewable, a window manager (where one
+# runs) has taken it on, and its outer place and size (_NET_FRAME_EXTENTS
+# included) and its opacity (a fade) read the same for E2E_SETTLE_MS; with
+# "focus" it also has the keyboard. Window managers frame a window after
+# mapping it, and Wine leaves a fading window unframed and has it framed
+# once the fade ends, so a window found by `xdotool search --onlyvisible`
+# may still move.
+# e2e_settled fails the test when that does not happen within E2E_WAIT.
 
 set -u
 
@@ -25,6 +43,12 @@ E2E_TITLE='^Twin Glimpse$'
 E2E_SCREEN=1280x1024
 # Generous bounds for things that normally take well under a second.
 E2E_WAIT=20
+# How long a window's place must hold to count as settled: a window
+# manager's and Wine's steps come tens of milliseconds apart, further on a
+# loaded machine.
+E2E_SETTLE_MS=500
+# The window manager's process once e2e_start_wm has started it.
+E2E_WM_PID=
 # 1 where upper bounds on wall-clock times are checked (an optimised build
 # without sanitizers); elsewhere only E2E_WAIT bounds them.
 E2E_TIMED=${TG_E2E_TIMED:-0}
@@ -161,7 +185,10 @@ e2e_start_wm()
         "${command[@]}" >"$E2E_WORK/wm.log" 2>&1 &
         pid=$!
         E2E_PIDS+=("$pid")
-        e2e_wait_for "$E2E_WAIT" e2e_wm_running && return 0
+        if e2e_wait_for "$E2E_WAIT" e2e_wm_running; then
+            E2E_WM_PID=$pid
+            return 0
+        fi
         e2e_log "# $E2E_WM attempt $attempt failed:"
         cat "$E2E_WORK/wm.log"
         kill "$pid" 2>/dev/null
@@ -194,6 +221,17 @@ e2e_read_faces()
     done
 }
 
+# The card at place $3 ("column,row") of main window $1 (menu bar $2 pixels
+# high) shows face $4 (a hash of e2e_read_faces) now: how a test sees that a
+# click or a key has turned it.
+e2e_card_shows()
+{
+    local c=${3%,*} r=${3#*,}
+    import -window "$1" "$E2E_WORK/card.png" || return 1
+    [[ $(convert "$E2E_WORK/card.png" -crop "105x95+$((15 + 115 * c))+$(($2 + 10 + 115 * r))" +repage rgb:- |
+        md5sum | cut -c1-12) == "$4" ]]
+}
+
 # The board of main window $1 (menu bar $2 pixels high) shows $3 different
 # faces now; the screenshot is left in $E2E_WORK/board.png, its faces in the
 # caller's places.
@@ -223,13 +261,13 @@ e2e_start_game()
 }
 
 # Starts the game (arguments as e2e_start_game) and waits for its main
-# window, which gets the keyboard: the process is E2E_LAST_PID, the window
-# E2E_WINDOW.
+# window, settled and with the keyboard: the process is E2E_LAST_PID, the
+# window E2E_WINDOW.
 e2e_start_main()
 {
     e2e_start_game "$@"
     e2e_wait_window "$E2E_LAST_PID"
-    xdotool windowfocus --sync "$E2E_WINDOW"
+    e2e_focus "$E2E_WINDOW"
 }
 
 # Waits for the mapped main window of process $1; its id is left in E2E_WINDOW.
@@ -248,6 +286,24 @@ e2e_count_windows()
 
 # A box of the game is open over its main window.
 e2e_message_shown() { (($(e2e_count_windows) >= 2)); }
+
+# e2e_box SECONDS [PREVIOUS]: waits for a box of the game titled "Twin
+# Glimpse" other than the main window E2E_WINDOW, once box PREVIOUS (the one
+# just answered) has gone, and for it to settle with the keyboard; its id is
+# left in E2E_BOX.
+E2E_BOX=
+e2e_box_up()
+{
+    local id
+    [[ -n ${1:-} && $(e2e_map_state "$1" 2>/dev/null) == IsViewable ]] && return 1
+    id=$(xdotool search --onlyvisible --name "$E2E_TITLE" 2>/dev/null | grep -vx -e "$E2E_WINDOW" -e "${1:-0}" | head -n1)
+    [[ -n $id ]] && E2E_BOX=$id
+}
+e2e_box()
+{
+    e2e_wait_for "$1" e2e_box_up "${2:-}" || e2e_fail "no box of the game${2:+ after box $2}"
+    e2e_settled "$E2E_BOX" focus
+}
 
 # The first mapped window whose title matches $1, and whether there is one.
 e2e_window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
@@ -277,6 +333,68 @@ e2e_outer()
         /Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
         /^  Width:/ {w = $NF} /^  Height:/ {h = $NF}
         END {print x - l, y - t, w + l + r, h + t + b}'
+}
+
+# What e2e_settled compares from one read to the next: the outer place, the
+# size and the opacity of window $1, or nothing while it is not yet fit for
+# input: not viewable, not yet taken on by the running window manager, or,
+# with $2 = focus, without the keyboard.
+e2e_window_state()
+{
+    local window=$1 props extents= opacity= info
+    info=$(xwininfo -id "$window" 2>/dev/null) || return 1
+    [[ $info == *"Map State: IsViewable"* ]] || return 1
+    props=$(xprop -id "$window" _NET_FRAME_EXTENTS _NET_WM_WINDOW_OPACITY 2>/dev/null)
+    extents=$(sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p' <<<"$props" | tr -d ' ')
+    opacity=$(sed -n 's/^_NET_WM_WINDOW_OPACITY(CARDINAL) = //p' <<<"$props")
+    # A window manager sets the extents, none for a window without a frame,
+    # once it manages the window.
+    [[ -z $E2E_WM_PID || -n $extents ]] || return 1
+    if [[ ${2:-} == focus ]]; then
+        [[ $(xdotool getwindowfocus 2>/dev/null) == "$((window))" ]] || return 1
+    fi
+    local l=0 r=0 t=0 b=0
+    [[ -n $extents ]] && IFS=, read -r l r t b <<<"$extents"
+    awk -v l="$l" -v r="$r" -v t="$t" -v b="$b" '
+        /Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
+        /^  Width:/ {w = $NF} /^  Height:/ {h = $NF}
+        END {print x - l, y - t, w + l + r, h + t + b, w "x" h}' <<<"$info"
+    # A fade changes it from one read to the next.
+    echo "opacity ${opacity:-none}"
+}
+
+# e2e_settled WINDOW [focus]: waits until the window has settled (see the
+# top of this file); fails the test when it has not within E2E_WAIT.
+e2e_settled()
+{
+    local window=$1 deadline=$((SECONDS + E2E_WAIT)) state last= since=0 reads=0 now
+    while ((SECONDS < deadline)); do
+        state=$(e2e_window_state "$window" "${2:-}")
+        now=$(date +%s%3N)
+        if [[ -n $state && $state == "$last" ]]; then
+            reads=$((reads + 1))
+            ((reads >= 3 && now - since >= E2E_SETTLE_MS)) && return 0
+        else
+            last=$state since=$now reads=1
+        fi
+        sleep 0.05
+    done
+    e2e_fail "window $window has not settled${2:+ with the keyboard} in $E2E_WAIT s (last read: ${last:-not fit for input})"
+}
+
+# e2e_focus WINDOW: gives the settled window the keyboard, through the
+# window manager where one runs, and waits until it has it.
+e2e_focus()
+{
+    e2e_settled "$1"
+    if [[ $(xdotool getwindowfocus 2>/dev/null) != "$(($1))" ]]; then
+        if [[ -n $E2E_WM_PID ]]; then
+            timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+        else
+            xdotool windowfocus --sync "$1"
+        fi
+    fi
+    e2e_settled "$1" focus
 }
 
 # IsViewable, IsUnMapped or IsUnviewable.

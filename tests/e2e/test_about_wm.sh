@@ -74,6 +74,7 @@ pid=$E2E_LAST_PID
 e2e_wait_window "$pid"
 main=$E2E_WINDOW
 e2e_wait_for 5 is_active "$main" || e2e_fail "the window manager does not activate the main window"
+e2e_settled "$main" focus
 e2e_check "the main window's title bar reads Twin Glimpse" e2e_equal "$(title "$main")" "Twin Glimpse"
 e2e_check "the taskbar names the program by its class" \
     e2e_equal "$(xprop -id "$main" WM_CLASS | sed 's/.*, //')" '"TwinGlimpse"'
@@ -85,6 +86,7 @@ e2e_check "the About box opens" e2e_wait_for 10 has_window About
 about=$(window_titled About)
 e2e_check "its title bar reads About" e2e_equal "$(title "$about")" "About"
 e2e_check "it has the keyboard" e2e_wait_for 5 is_active "$about"
+e2e_settled "$about" focus
 e2e_screenshot about
 
 click_main
@@ -103,36 +105,44 @@ e2e_check "... and leaves the keyboard to the About box" e2e_wait_for 5 is_activ
 e2e_check "the game-over message appears" e2e_wait_for 40 box_shown
 game_over=$(box)
 check_on_top "the game-over message" "$game_over"
+e2e_settled "$game_over" focus
 e2e_screenshot game-over
 xdotool key Return
 e2e_check "the bonus message follows" e2e_wait_for 10 box_shown "$game_over"
-check_on_top "the bonus message" "$(box "$game_over")"
+bonus=$(box "$game_over")
+check_on_top "the bonus message" "$bonus"
+e2e_settled "$bonus" focus
 xdotool key Return
 e2e_check "the name prompt appears" e2e_wait_for 10 has_window 'Je komt op plaats 1 in de Top 10'
 prompt=$(window_titled 'Je komt op plaats 1 in de Top 10')
 e2e_check "its title bar reads exactly its caption" \
     e2e_equal "$(title "$prompt")" "Je komt op plaats 1 in de Top 10"
 check_on_top "the name prompt" "$prompt"
+e2e_settled "$prompt" focus
 e2e_screenshot name-prompt
 xdotool type --delay 40 Anna
 xdotool key Return
 e2e_check "the Top 10 window appears" e2e_wait_for 10 has_window 'Top 10'
 top10=$(window_titled 'Top 10')
 check_on_top "the Top 10 window" "$top10"
+e2e_settled "$top10" focus
 e2e_screenshot top-10
 xdotool key s
 e2e_check "the Top 10 window closes" e2e_wait_for 10 eval '! has_window "Top 10"'
 # Another window of the program was activated: the About box has been dismissed.
 e2e_check "the About box goes once they are done" e2e_wait_for 10 eval '! has_window About'
 e2e_check "the main window has the keyboard again" e2e_wait_for 5 is_active "$main"
+e2e_settled "$main" focus
 
 # The keyboard that a click on the main window gave back works in the box.
 xdotool key alt+i
 e2e_check "the About box opens again" e2e_wait_for 10 has_window About
 about=$(window_titled About)
 e2e_wait_for 5 is_active "$about" || e2e_fail "the About box did not get the keyboard"
+e2e_settled "$about" focus
 click_main
 e2e_wait_for 5 is_active "$about" || e2e_fail "the About box did not get the keyboard back"
+e2e_settled "$about" focus
 xdotool key Return
 e2e_check "Return after a click on the main window closes the About box" \
     e2e_wait_for 10 eval '! has_window About'

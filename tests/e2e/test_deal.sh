@@ -29,10 +29,13 @@ for face in "${!places[@]}"; do
     for at in ${places[$face]}; do
         # The middle of the card at column,row.
         xdotool mousemove --window "$main" $((67 + 115 * ${at%,*})) $((menu + 57 + 115 * ${at#*,})) click 1
-        sleep 0.1
+        # The last card's level message may lie over it.
+        e2e_wait_for "$E2E_WAIT" eval 'e2e_card_shows "$main" "$menu" "$at" "$face" || e2e_message_shown' ||
+            e2e_fail "the card at $at does not turn"
     done
 done
 e2e_check "all pairs found: the level message appears" e2e_wait_for "$E2E_WAIT" e2e_message_shown
+e2e_box 10
 e2e_screenshot level-message
 xdotool key Return
 e2e_wait_for "$E2E_WAIT" eval '(($(e2e_count_windows) == 1))' || e2e_fail "the level message stays open"

@@ -66,22 +66,29 @@ first=
 for face in "${!places[@]}"; do
     [[ " ${places[$face]}" == *" 0,0 "* ]] && first=$face
 done
+# Turns the card at $1, face $2, and sees it turned before the next key.
+turn_at() {
+    local at=$1 face=$2
+    go_to "$at"
+    xdotool key space
+    # The last card's level message may lie over it.
+    e2e_wait_for "$E2E_WAIT" eval 'e2e_card_shows "$main" "$menu" "$at" "$face" || e2e_message_shown' ||
+        e2e_fail "the card at $at does not turn"
+}
 # Its partner first, then the other five pairs.
 for at in ${places[$first]}; do
-    [[ $at == 0,0 ]] || { go_to "$at"; xdotool key space; }
+    [[ $at == 0,0 ]] || turn_at "$at" "$first"
 done
-sleep 0.1
 for face in "${!places[@]}"; do
     [[ $face == "$first" ]] && continue
     for at in ${places[$face]}; do
-        go_to "$at"
-        xdotool key space
-        sleep 0.1
+        turn_at "$at" "$face"
     done
 done
 e2e_check "all pairs found: the level message appears" e2e_wait_for 10 e2e_message_shown
 e2e_screenshot level-message
 e2e_check "it says Je gaat nu naar niveau 2" e2e_wait_for 10 hears ': Je gaat nu naar niveau 2$'
+e2e_box 10
 xdotool key Return
 e2e_wait_for 10 eval '(($(e2e_count_windows) == 1))' || e2e_fail "the level message stays open"
 e2e_check "the next deal shows its faces again" e2e_wait_for "$E2E_WAIT" e2e_shows_new_deal "$main" "$menu" "$dealt"

@@ -88,6 +88,7 @@ shot() { e2e_screenshot "$language-$1"; }
 e2e_start_main "$E2E_WORK/game"
 main=$E2E_WINDOW
 e2e_check "the menu bar" e2e_wait_for 10 hears "menu item: ${menus[0]}" "menu item: ${menus[1]}"
+e2e_settled "$main" focus
 
 xdotool key --delay 150 "alt+${keys[0]}"
 e2e_check "the game menu opens by its access key" \
@@ -100,16 +101,18 @@ xdotool key "${keys[2]}"
 
 e2e_check "the game-over message" e2e_wait_for 60 hears "label: $over"
 e2e_check "... with Qt's OK button" hears "push button: OK"
+e2e_box 10
 shot game-over
 xdotool key Return
 e2e_check "the bonus message" e2e_wait_for 10 hears_text "$total"
+e2e_box 10 "$E2E_BOX"
 shot bonus
 xdotool key Return
 
 e2e_check "the name prompt's title" e2e_wait_for 10 e2e_has_window "^$place\$"
 e2e_check "... its text and Qt's buttons" e2e_wait_for 10 hears "label: $prompt" "push button: OK" "push button: $cancel"
 shot name-prompt
-xdotool windowfocus --sync "$(e2e_window_named "^$place\$")"
+e2e_focus "$(e2e_window_named "^$place\$")"
 xdotool type --delay 40 Anna
 xdotool key Return
 
@@ -117,15 +120,15 @@ e2e_check "the Top 10 window" e2e_wait_for 10 e2e_has_window '^Top 10$'
 e2e_check "... its button and its columns" \
     e2e_wait_for 10 hears "push button: ${top[0]}" "label: ${top[1]}" "label: ${top[2]}" "label: ${top[3]}"
 shot top-ten
-xdotool windowfocus --sync "$(e2e_window_named '^Top 10$')"
+e2e_focus "$(e2e_window_named '^Top 10$')"
 xdotool key "${keys[4]}"
 e2e_check "... which its button's access key closes, also without Alt" e2e_wait_for 10 eval '! e2e_has_window "^Top 10\$"'
 
-xdotool windowfocus --sync "$main"
+e2e_focus "$main"
 xdotool key "alt+${keys[3]}"
 e2e_check "the About box by its access key" e2e_wait_for 10 e2e_has_window "^$about\$"
 shot about
-xdotool windowfocus --sync "$(e2e_window_named "^$about\$")"
+e2e_focus "$(e2e_window_named "^$about\$")"
 xdotool type --delay 40 corvin
 e2e_check "its code word is the same" e2e_wait_for 10 hears "label: $author"
 shot corvin

@@ -35,6 +35,7 @@ click_download()
 {
     local sites
     sites=$(opened_count "$site")
+    e2e_settled "$about" focus
     xdotool type --delay 50 update
     e2e_screenshot "update-panel-$1"
     xdotool mousemove --window "$about" $((width / 2)) $((height * 2 / 5)) click --repeat "$1" --delay 80 1
@@ -48,7 +49,7 @@ e2e_start_main
 xdotool key alt+i
 e2e_wait_for 10 e2e_has_window '^About$' || e2e_fail "the About box does not open"
 about=$(e2e_window_named '^About$')
-xdotool windowfocus --sync "$about"
+e2e_focus "$about"
 read -r width height <<<"$(e2e_size "$about" | tr x ' ')"
 
 click_download 2

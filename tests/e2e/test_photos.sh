@@ -67,7 +67,7 @@ E2E_LAST_PID=$!
 E2E_PIDS+=($!)
 e2e_wait_window "$E2E_LAST_PID"
 main=$E2E_WINDOW
-xdotool windowfocus --sync "$main"
+e2e_focus "$main"
 menu=$(e2e_menu_height "$main")
 
 e2e_check "the board at rest shows the six photos, two cards each" e2e_wait_for "$E2E_WAIT" shows_own_photos
@@ -96,7 +96,8 @@ E2E_LAST_PID=$!
 E2E_PIDS+=($!)
 e2e_wait_window "$E2E_LAST_PID"
 main=$E2E_WINDOW
-e2e_check "a folder with three photos gives a message" e2e_wait_for "$E2E_WAIT" e2e_message_shown
+e2e_check "a folder with three photos gives a message" e2e_wait_for "$E2E_WAIT" e2e_box_up
+e2e_settled "$E2E_BOX" focus
 e2e_screenshot too-few
 xdotool key Return
 e2e_wait_for "$E2E_WAIT" eval '(($(e2e_count_windows) == 1))' || e2e_fail "the message stays open"

@@ -3,8 +3,9 @@
 # Where the windows appear under a window manager, counted by their outer
 # (frame) rectangles: the main window and the About box centred on the work
 # area, the Top 10 window centred over the main window wherever that was
-# moved, and kept inside the work area. Runs under openbox; skipped (exit
-# code 77) where openbox is not installed.
+# moved, and kept inside the work area; the About box shows there at once,
+# its frame never moved once mapped. Runs under openbox; skipped (exit code
+# 77) where openbox is not installed.
 # Usage: test_placement.sh <path of the TwinGlimpse executable>
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -70,13 +71,13 @@ move_main() {
 top10_centred_after_move() {
     local x=$1 y=$2 top
     move_main "$x" "$y"
-    xdotool windowfocus --sync "$main"
+    e2e_focus "$main"
     xdotool key --delay 150 alt+s t
     e2e_wait_for 10 e2e_has_window '^Top 10$' || e2e_fail "the Top 10 window does not open"
     top=$(e2e_window_named '^Top 10$')
     check_centred "the Top 10 window is centred over the main window moved to $x,$y" "$top" "$main"
     e2e_screenshot "top10-$x-$y"
-    xdotool windowfocus --sync "$top"
+    e2e_focus "$top"
     xdotool key s
     e2e_wait_for 10 eval '! e2e_has_window "^Top 10\$"' || e2e_fail "S does not close the Top 10 window"
 }
@@ -88,9 +89,30 @@ top10_centred_after_move 700 500
 top10_centred_after_move -300 -280
 
 move_main 100 100
-xdotool windowfocus --sync "$main"
+e2e_focus "$main"
+# Every window the window manager frames and moves is in the log, each
+# event on three lines.
+e2e_watch_maps
 xdotool key alt+i
 e2e_wait_for 10 e2e_has_window '^About' || e2e_fail "the About box does not open"
 about=$(e2e_window_named '^About')
 check_centred "the About box is centred on the work area" "$about"
 e2e_screenshot about
+# The places of the About box's frame from its mapping on.
+frame=$(xwininfo -children -id "$about" | awk '/Parent window id:/ {print $4}')
+e2e_mapped_count >/dev/null
+# The places the frame was moved to after it was mapped at its first.
+moves_after_map() {
+    awk -v frame="$frame" '
+        /^MapNotify/ {event = "map"} /^ConfigureNotify/ {event = "configure"}
+        /^    event / && $4 == frame "," {
+            if (event == "map") mapped = 1
+            else if (match($0, /\([-0-9]+,[-0-9]+\)/)) {
+                at = substr($0, RSTART, RLENGTH)
+                if (!mapped) first = at
+                else if (at != first) print at
+            }
+        }' "$1"
+}
+e2e_check "... from the moment it shows: its frame is not moved once mapped" \
+    e2e_equal "$(moves_after_map "$E2E_XEV_LOG" | tr '\n' ' ')" ""

@@ -19,8 +19,10 @@ bound=$( ((E2E_TIMED)) && echo 2 || echo "$E2E_WAIT")
 prompt='^Je komt op plaats [0-9]* in de Top 10$'
 
 open_about() {
+    e2e_settled "$E2E_WINDOW" focus
     xdotool key alt+i
     e2e_wait_for 10 e2e_has_window '^About$' || e2e_fail "the About box does not open"
+    e2e_settled "$(e2e_window_named '^About$')" focus
 }
 
 # Starts the game and an Expert game, opens the About box over it and waits
@@ -31,11 +33,12 @@ game_to_prompt_under_about() {
     main=$E2E_WINDOW
     xdotool key --delay 150 alt+s n e
     open_about
-    e2e_wait_for 60 e2e_message_shown || e2e_fail "no game-over message"
+    e2e_box 60
     xdotool key Return
-    e2e_wait_for 10 e2e_message_shown || e2e_fail "no bonus message"
+    e2e_box 10 "$E2E_BOX"
     xdotool key Return
     e2e_wait_for 10 e2e_has_window "$prompt" || e2e_fail "no name prompt"
+    e2e_settled "$(e2e_window_named "$prompt")" focus
 }
 
 quits_in_time() { e2e_wait_for "$bound" e2e_gone "$pid"; }
@@ -45,6 +48,7 @@ game_to_prompt_under_about
 xdotool type --delay 40 Anna
 xdotool key Return
 e2e_wait_for 10 e2e_has_window '^Top 10$' || e2e_fail "no Top 10 window"
+e2e_settled "$(e2e_window_named '^Top 10$')" focus
 xdotool key s
 e2e_wait_for 10 eval '! e2e_has_window "^Top 10\$"' || e2e_fail "the Top 10 window does not close"
 e2e_wait_for 10 eval '! e2e_has_window "^About\$"' || e2e_fail "the About box stays"

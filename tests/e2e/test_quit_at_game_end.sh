@@ -27,14 +27,15 @@ quit_during() {
     e2e_start_main
     pid=$E2E_LAST_PID
     xdotool key --delay 150 alt+s n e
-    e2e_wait_for 40 e2e_message_shown || e2e_fail "no game-over message"
+    e2e_box 40
     if [[ $when != game-over ]]; then
         xdotool key Return
-        e2e_wait_for 10 e2e_message_shown || e2e_fail "no bonus message"
+        e2e_box 10 "$E2E_BOX"
     fi
     if [[ $when == name ]]; then
         xdotool key Return
         e2e_wait_for 10 e2e_has_window '^Je komt op plaats 1 in de Top 10' || e2e_fail "no name prompt"
+        e2e_settled "$(e2e_window_named '^Je komt op plaats 1 in de Top 10')" focus
         xdotool type --delay 40 "Anna"
     fi
     e2e_screenshot "$when"

@@ -133,6 +133,7 @@ turn() { go_to "$1"; key space; }
 # keys. Orca says nothing of the submenu opening, so those two go in one go.
 shows 6 || e2e_fail "the idle board does not show its six photographs"
 idle=$(e2e_layout)
+e2e_settled "$main" focus
 key alt+s
 e2e_check "the session's first Alt+S: Orca reads the first entry of the menu" hears '^Nieuw spel'
 mark
@@ -181,6 +182,7 @@ e2e_check "the sixth pair: Orca reads its card as found, and the pair with the p
 e2e_check "then the deal's bonus" hears '^notification Alle paren gevonden, bonus [0-9]+ punten, nu [0-9]+ punten'
 e2e_check "then the level message" hears 'Je gaat nu naar niveau 2'
 e2e_check "in that order" in_order 'paar gevonden, 155' '^notification Alle paren' 'Je gaat nu naar niveau 2'
+e2e_box 10
 key Return
 e2e_check "the next deal is laid" e2e_wait_for "$E2E_WAIT" shows 6
 e2e_check "after the message Orca reads the card under the frame in the new deal" \
@@ -193,15 +195,18 @@ e2e_check "T: Orca reads the time left, the points, the mistakes and the level" 
 # Level 2 runs out of time without another card turned.
 mark
 e2e_check "the game ends: Orca reads 'Game over!' as words" e2e_wait_for 120 speaks 'Game over!'
+e2e_box 10
 key Return
 e2e_check "then the final score" hears '^notification Eindstand: [0-9]+ punten, niveau 2'
 e2e_check "the score enters the Top 10 and Orca reads the name prompt" hears 'Geef je voornaam'
+e2e_settled "$(e2e_window_named '^Je komt op plaats')" focus
 key K
 key i
 key m
 key Return
 e2e_check "Orca reads the Top 10 window" hears '^Top 10 dialog'
 e2e_check "and how to reach its rows and close it" hears 'Rijen met de pijltjestoetsen, sluiten met toets S'
+e2e_settled "$(e2e_window_named '^Top 10$')" focus
 e2e_check "then the new row" hears '^Plaats 1: [0-9]+ punten, Kim, niveau 2'
 key Down
 e2e_check "Down: the next row" hears '^Plaats 2: [0-9]+ punten, [^,]+, niveau [0-9]+'
@@ -212,6 +217,7 @@ e2e_check "Up: back" hears '^Plaats 2: '
 key s
 e2e_check "S closes the Top 10" e2e_wait_for "$E2E_WAIT" eval '(($(e2e_count_windows) == 1))'
 e2e_check "the main window has the keyboard again" e2e_wait_for "$E2E_WAIT" eval '(($(xdotool getwindowfocus) == main))'
+e2e_settled "$main" focus
 
 # The first Alt+S after the Top 10 opens the menu, which stays open for the
 # next keys: a practice deal.

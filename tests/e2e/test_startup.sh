@@ -30,6 +30,7 @@ e2e_check "the window asks for one fixed size, its own ($size)" \
 e2e_check "the window asks for no maximise button" e2e_no_maximise "$first"
 focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$first" ]]; }
 e2e_check "the window has the keyboard without a click" e2e_wait_for 5 focused
+e2e_settled "$first" focus
 xdotool key alt+s
 # The menu opens in a window of its own beside the main window.
 menu_open() { (($(xdotool search --onlyvisible --pid "$first_pid" 2>/dev/null | wc -l) > 1)); }

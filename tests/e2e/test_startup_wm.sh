@@ -28,6 +28,7 @@ e2e_start_game
 e2e_wait_window "$E2E_LAST_PID"
 window=$E2E_WINDOW
 e2e_wait_for 5 is_active || e2e_fail "the window manager does not activate the new window"
+e2e_settled "$window" focus
 size=$(e2e_size "$window")
 
 # The window manager handles requests in order: once the move shows, the

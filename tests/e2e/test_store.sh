@@ -25,27 +25,43 @@ now_ms() { date +%s%3N; }
 # The table with one line changed: $1 a sed expression.
 write_store() { reg_store_print | sed "${1:-}" >"$store"; }
 
+# The one window of process $1 is not window $2 (the main window, or a box
+# just answered); it is left in only.
+only_other() {
+    local ids
+    ids=$(xdotool search --onlyvisible --pid "$1" --name "$E2E_TITLE" 2>/dev/null)
+    [[ -n $ids && $ids != *$'\n'* && $ids != "$(($2))" ]] && only=$ids
+}
+# The message box of process $1 is its one window, not the main window.
+box_shown() { only_other "$1" "$E2E_WINDOW"; }
+
 # Answers the message box of process $1 (its only window).
 answer_box() {
-    xdotool windowfocus --sync "$(xdotool search --onlyvisible --pid "$1" --name "$E2E_TITLE" | head -n1)"
+    e2e_wait_for 20 box_shown "$1" || e2e_fail "no message box"
+    e2e_focus "$only"
     xdotool key Return
 }
 
 # Chooses "Einde" in the main window $1.
 choose_exit() {
-    xdotool windowfocus --sync "$1"
+    e2e_focus "$1"
     xdotool key --delay 150 alt+s e
 }
 
 # Starts the game, answers the one message at its start, and waits for the
-# main window; the process is left in pid.
+# main window, which comes up once the box has gone; the process is left in
+# pid.
 start_past_message() {
     e2e_start_game "$@"
     pid=$E2E_LAST_PID
-    e2e_check "$what: the start tells of the store" e2e_wait_for 20 has_windows "$pid" 1
+    e2e_check "$what: the start tells of the store" e2e_wait_for 20 box_shown "$pid"
     e2e_screenshot "$what"
     answer_box "$pid"
-    e2e_wait_window "$pid"
+    local box=$only
+    e2e_wait_for "$E2E_WAIT" only_other "$pid" "$box" || e2e_fail "$what: no main window after the message"
+    E2E_WINDOW=$only
+    e2e_settled "$E2E_WINDOW"
+    main_size=$(e2e_size "$E2E_WINDOW")
 }
 
 # Exits by the menu with no message and checks that the table was stored.
@@ -114,7 +130,7 @@ ln -sf "$E2E_WORK/elsewhere.reg" "$store"
 e2e_start_main
 pid=$E2E_LAST_PID
 choose_exit "$E2E_WINDOW"
-e2e_check "$what: the exit says that the Top 10 was not saved" e2e_wait_for 10 has_windows "$pid" 1
+e2e_check "$what: the exit says that the Top 10 was not saved" e2e_wait_for 10 box_shown "$pid"
 answer_box "$pid"
 e2e_check "$what: ... and the program ends" e2e_wait_for 10 e2e_gone "$pid"
 e2e_check "$what: ... and the file elsewhere is as it was" cmp -s "$E2E_WORK/elsewhere.reg" "$E2E_WORK/before"
@@ -131,7 +147,7 @@ if command -v prlimit >/dev/null; then
     E2E_PIDS+=("$pid")
     e2e_wait_window "$pid"
     choose_exit "$E2E_WINDOW"
-    e2e_check "$what: the exit says that the Top 10 was not saved" e2e_wait_for 10 has_windows "$pid" 1
+    e2e_check "$what: the exit says that the Top 10 was not saved" e2e_wait_for 10 box_shown "$pid"
     e2e_screenshot file-size-limit
     answer_box "$pid"
     wait "$pid"
@@ -201,16 +217,19 @@ if unshare -m sh -c 'mount --bind -o ro "$1" "$1"' sh "$XDG_CONFIG_HOME" 2>/dev/
         >>"$E2E_WORK/game.log" 2>&1 &
     pid=$!
     E2E_PIDS+=("$pid")
+    # A message at the load would come before the main window, which has
+    # the size of the main windows before.
     e2e_wait_window "$pid"
-    sleep 1
-    e2e_check "a read-only store loads without an error" has_windows "$pid" 1
+    e2e_settled "$E2E_WINDOW"
+    e2e_check "a read-only store loads without an error" \
+        eval 'has_windows "$pid" 1 && [[ $(e2e_size "$E2E_WINDOW") == "$main_size" ]]'
     # The single-instance lock went elsewhere: a second start still finds it.
     unshare -m sh -c 'mount --bind -o ro "$1" "$1" && exec timeout 20 "$2"' sh "$XDG_CONFIG_HOME" "$E2E_EXE" \
         >>"$E2E_WORK/game.log" 2>&1
     e2e_check "... and a second start finds the running instance" e2e_equal "$?" 0
     e2e_check "... which goes on alone" has_windows "$pid" 1
     choose_exit "$E2E_WINDOW"
-    e2e_check "the exit says that the Top 10 was not saved" e2e_wait_for 10 has_windows "$pid" 1
+    e2e_check "the exit says that the Top 10 was not saved" e2e_wait_for 10 box_shown "$pid"
     answer_box "$pid"
     e2e_check "... and the program ends" e2e_wait_for 10 e2e_gone "$pid"
     e2e_check "... and the file is as it was" cmp -s "$store" "$E2E_WORK/before"

@@ -57,13 +57,21 @@ normal_at() {
     [[ $(e2e_size "$1") == "$2" ]] && kill -0 "$pid" &&
         ! xprop -id "$1" _NET_WM_STATE | grep -q -e MAXIMIZED -e FULLSCREEN
 }
+# The window manager has acted on the request once it has changed the
+# window's state, which xprop -spy logs a line a change after the first.
 undone() {
-    local window=$1 size=$2
+    local window=$1 size=$2 spy log=$E2E_WORK/state.spy
+    stdbuf -oL xprop -id "$window" -spy _NET_WM_STATE >"$log" 2>&1 &
+    spy=$!
+    E2E_PIDS+=("$spy")
+    e2e_wait_for 5 test -s "$log" || e2e_fail "xprop -spy reports nothing"
     wmctrl -i -r "$window" -b "add,$3"
-    # Time for the window manager to act on the request before the check.
-    sleep 1
+    e2e_wait_for 5 eval '(($(wc -l <"$log") >= 2))' || e2e_log "# the window manager leaves the state as it was"
+    kill "$spy" 2>/dev/null
+    wait "$spy" 2>/dev/null
     e2e_wait_for 5 normal_at "$window" "$size" ||
         { e2e_log "# $(e2e_size "$window"), $(xprop -id "$window" _NET_WM_STATE)"; return 1; }
+    e2e_settled "$window"
 }
 
 e2e_start_main
@@ -80,12 +88,14 @@ e2e_check "a full screen forced on the main window is undone" undone "$main" "$s
 # window manager, which may still be putting the window back from full
 # screen: the move is made until it holds.
 on_other() { xwininfo -id "$main" | awk -v lo="$other_x" '/Absolute upper-left X:/ {x = $NF} END {exit !(x >= lo && x < lo + 1280)}'; }
-move_over() { wmctrl -i -r "$main" -e "0,$target_x,200,-1,-1"; sleep 0.3; on_other; }
+move_over() { wmctrl -i -r "$main" -e "0,$target_x,200,-1,-1"; e2e_wait_for 2 on_other; }
+e2e_settled "$main"
 e2e_wait_for 10 move_over || e2e_fail "the main window cannot be moved to the other monitor"
-xdotool windowfocus --sync "$main"
+e2e_focus "$main"
 xdotool key alt+i
 e2e_wait_for 10 e2e_has_window '^About$' || e2e_fail "the About box does not open"
 about=$(e2e_window_named '^About$')
+e2e_settled "$about" focus
 e2e_wait_for 5 centred_on_other "$about" || e2e_log "# About box at $(e2e_outer "$about")"
 e2e_check "the About box opens centred on the main window's monitor" centred_on_other "$about"
 e2e_screenshot about-other-monitor
@@ -119,18 +129,21 @@ bring_back() {
 }
 bring_back "activating the main window" activate_main
 bring_back "a second start" e2e_start_again
+e2e_settled "$about" focus
 xdotool key Return
 e2e_wait_for 10 eval '! e2e_has_window "^About\$"' || e2e_fail "Return does not close the About box"
 
 # The boxes at a game's end.
+e2e_settled "$main" focus
 xdotool key --delay 150 alt+s n e
-e2e_wait_for 60 e2e_message_shown || e2e_fail "no game-over message"
-box=$(xdotool search --onlyvisible --name "$E2E_TITLE" | grep -vx "$main" | head -n1)
+e2e_box 60
+box=$E2E_BOX
 e2e_check "the game-over message offers no maximise" offers_none "$box" MAXIMIZE_HORZ MAXIMIZE_VERT
 xdotool key Return
-e2e_wait_for 10 e2e_message_shown || e2e_fail "no bonus message"
+e2e_box 10 "$box"
 xdotool key Return
 e2e_wait_for 10 e2e_has_window '^Je komt op plaats' || e2e_fail "no name prompt"
 prompt=$(e2e_window_named '^Je komt op plaats')
+e2e_settled "$prompt"
 e2e_check "the name prompt offers no maximise" offers_none "$prompt" MAXIMIZE_HORZ MAXIMIZE_VERT
 e2e_screenshot prompt

@@ -7,7 +7,7 @@
 #   source tests/e2e/lib.sh; source tests/e2e/wine.sh
 #   wine_e2e_init <deployed folder>     a private prefix, user and X display
 #   wine_start_desktop                  Xvfb and openbox
-#   wine_start_main                     the game, its window in E2E_WINDOW
+#   wine_start_main                     the game, its window in E2E_WINDOW (settled)
 #   wine_wait_exit 20                   its end, its exit code in E2E_RC
 #   wine_reg_value 'HKCU\Software\Corvane\TwinGlimpse' 1.1   (and wine_reg_type)
 #
@@ -167,8 +167,8 @@ wine_start_game()
     E2E_PIDS+=($!)
 }
 
-# wine_start_main [ARGUMENTS...]: the game and its main window, which gets
-# the keyboard, in E2E_WINDOW. Wine's first start in a prefix is slower.
+# wine_start_main [ARGUMENTS...]: the game and its main window, settled and
+# with the keyboard, in E2E_WINDOW. Wine's first start in a prefix is slower.
 wine_start_main()
 {
     wine_start_game "$@"
@@ -187,7 +187,7 @@ wine_start_main()
         sleep 0.2
     done
     [[ -n $E2E_WINDOW ]] || e2e_fail "no window titled 'Twin Glimpse' from process $pid"
-    xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus --sync "$E2E_WINDOW"
+    e2e_focus "$E2E_WINDOW"
 }
 
 # Process $1 has ended (a child of this shell stays a zombie until waited for).

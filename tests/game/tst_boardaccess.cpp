@@ -2,7 +2,7 @@
 #include "game/board.h"
 #include "game/boardaccess.h"
 #include "game/gamerules.h"
-#include "platform/system/accessibility.h"
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/imagecontrol.h"
 
 #include <QAccessible>

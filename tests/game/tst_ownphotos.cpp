@@ -135,18 +135,18 @@ void tst_OwnPhotos::playsLevelsWithOwnPhotos()
     QVERIFY(!child<QAction>("BuiltInPhotosMenuItem")->isChecked());
     // A board at rest shows the chosen photos at once.
     QTRY_VERIFY_WITH_TIMEOUT(ownFaces(), 30000);
-    QVERIFY(!m_form->dealWaiting());
+    QVERIFY(!m_form->game().dealWaiting());
 
     for (int level : {1, 2}) {
         if (level == 1)
             m_form->HandleNewGame(child<QAction>("Level01MenuItem"));
         // No clock while the photos are prepared, and the status bar says why.
         QVERIFY(!gameTimer()->enabled());
-        QVERIFY(m_form->dealWaiting());
+        QVERIFY(m_form->game().dealWaiting());
         QVERIFY(!child<Platform::StatusBar>("StatusBar")->message().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(gameTimer()->enabled(), 30000);
         QVERIFY(child<Platform::StatusBar>("StatusBar")->message().isEmpty());
-        QCOMPARE(m_form->state().Level, level);
+        QCOMPARE(m_form->game().state().Level, level);
 
         // Six different photos, two cards each, face up, named by their files.
         QSet<QRgb> faces;
@@ -160,7 +160,7 @@ void tst_OwnPhotos::playsLevelsWithOwnPhotos()
         QCOMPARE(faces.size(), 6);
 
         // Play the deal out: the next level waits for its photos too.
-        m_form->HandleGameTimer(nullptr);
+        m_form->game().HandleGameTimer();
         QVERIFY(nameOf(cards().first()).endsWith(QStringLiteral("dicht")));
         if (level == 2)
             break;

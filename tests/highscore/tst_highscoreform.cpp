@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "highscore/highscoreform.h"
 #include "highscore/toptenmodel.h"
-#include "platform/system/accessibility.h"
+#include "platform/widgets/accessibility.h"
 #include "toptentable.h"
 
 #include <QAccessible>

@@ -5,6 +5,8 @@
 # entry), a second install, the installed game writing its Top 10, a setup and
 # an uninstaller that meet a running game and change nothing, an upgrade from
 # an older version in a folder of the player's choice, the silent uninstall,
+# others' files that the setup and the uninstaller never touch, upgrades that
+# fail half-way (a file held open, a full disk) and leave the old version,
 # the pages' language, and the setup made again from the deployed files.
 #
 # Usage: test_windows_setup.sh SETUP.exe DEPLOYED-FOLDER [PORTABLE.zip [ICON.ico]]
@@ -168,7 +170,7 @@ tree_sums() { (cd "$1" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 s
 check_installed()
 {
     local dir=$1 want
-    want=$( (tree_sums "$deployed"; cd "$dir" && sha256sum ./uninstall.exe) | LC_ALL=C sort -k2)
+    want=$( (tree_sums "$deployed"; cd "$dir" && sha256sum ./uninstall.exe ./uninstall.lst) | LC_ALL=C sort -k2)
     [[ $(tree_sums "$dir") == "$want" ]] || { diff <(echo "$want") <(tree_sums "$dir"); return 1; }
 }
 
@@ -176,6 +178,7 @@ check_entry()
 {
     local dir_win=$1 v kib
     for v in "DisplayName=Twin Glimpse" "DisplayVersion=$version" "Publisher=Corvane" \
+             "URLInfoAbout=https://www.example.com/" \
              "DisplayIcon=$dir_win\\TwinGlimpse.exe,0" "InstallLocation=$dir_win" \
              "UninstallString=\"$dir_win\\uninstall.exe\"" \
              "QuietUninstallString=\"$dir_win\\uninstall.exe\" /S" \
@@ -205,7 +208,7 @@ if [[ -n $zip ]]; then
     zip_root=$work/zip
     [[ $(ls "$zip_root" | wc -l) == 1 && -d $zip_root/$(ls "$zip_root") ]] && zip_root=$zip_root/$(ls "$zip_root")
     pkg_check "the portable zip holds the same files" \
-        diff <(tree_sums "$zip_root") <(tree_sums "$default_dir" | grep -v ' \./uninstall\.exe$')
+        diff <(tree_sums "$zip_root") <(tree_sums "$default_dir" | grep -v ' \./uninstall\.\(exe\|lst\)$')
 fi
 pkg_check "Start-menu shortcut to the game" check_shortcut "$start_menu/Twin Glimpse.lnk" "$default_dir_win"
 pkg_check "no desktop shortcut unless asked" test ! -e "$desktop/Twin Glimpse.lnk"
@@ -320,6 +323,8 @@ echo "# upgrade from an older version in a folder of the player's choice"
 mkdir -p "$work/old/extra"
 cp -a "$deployed/." "$work/old/"
 echo "old" >"$work/old/extra/old-only.txt"
+# It had no README.txt (a player's file of that name is tested below).
+rm "$work/old/README.txt"
 if SOURCE_DATE_EPOCH=1 "$root/packaging/windows/make-setup" "$work/old" 0.9.0.0 \
     "$work/twinglimpse-0.9.0.0-windows-x64-setup.exe" >"$work/old-setup.log" 2>&1; then
     chosen_win='C:\Spiele\Twin Glimpse'
@@ -339,6 +344,120 @@ if SOURCE_DATE_EPOCH=1 "$root/packaging/windows/make-setup" "$work/old" 0.9.0.0 
     pkg_check "uninstall after the upgrade leaves nothing but the Top 10" check_uninstalled "$default_dir"
 else
     pkg_check "make-setup makes an older version" cat "$work/old-setup.log"
+fi
+
+echo "# others' files are never replaced or removed"
+# A folder of others: the game goes into a "Twin Glimpse" folder of its own.
+shared_win='C:\Shared' shared=$(unix_path 'C:\Shared')
+mkdir -p "$shared/docs" && echo "theirs" >"$shared/other.txt" && echo "theirs" >"$shared/docs/notes.txt"
+others_kept() { [[ $(cat "$shared/other.txt" "$shared/docs/notes.txt") == $'theirs\ntheirs' ]]; }
+pkg_check "setup /S /D=a folder of others ends with 0" run_line "\"$setup_win\" /S /D=$shared_win"
+pkg_check "and installs into its Twin Glimpse folder" check_installed "$shared/Twin Glimpse"
+pkg_check "whose entry names it" check_entry "$shared_win\\Twin Glimpse"
+pkg_check "the others' files as they were" others_kept
+echo "mine" >"$shared/Twin Glimpse/my-notes.txt"
+wine "$shared/Twin Glimpse/uninstall.exe" /S >/dev/null 2>&1
+wait_for_uninstaller
+only_players_left()
+{
+    others_kept || return 1
+    [[ $(cd "$shared/Twin Glimpse" && find . -type f) == ./my-notes.txt ]] || { find "$shared"; return 1; }
+}
+pkg_check "uninstall removes the game's files only: the player's own stay" only_players_left
+rm -rf "$shared/Twin Glimpse"
+mkdir -p "$shared/Twin Glimpse" && echo "theirs too" >"$shared/Twin Glimpse/theirs.txt"
+pkg_check "setup /S into a folder of others whose Twin Glimpse folder is too ends with 2 and changes nothing" \
+    check_unchanged_by 2 run_line "\"$setup_win\" /S /D=$shared_win"
+
+if [[ -f $work/twinglimpse-0.9.0.0-windows-x64-setup.exe ]]; then
+    old_setup_win=$(windows_path "$work/twinglimpse-0.9.0.0-windows-x64-setup.exe")
+    # An older version in place, its files as they were, the game starting
+    # from them and the Top 10 kept; nothing of a stopped setup left.
+    install_old()
+    {
+        wine "$default_dir/uninstall.exe" /S >/dev/null 2>&1
+        wait_for_uninstaller
+        rm -rf "$default_dir"
+        run_line "\"$old_setup_win\" /S" >/dev/null 2>&1 && [[ -f $default_dir/extra/old-only.txt ]]
+    }
+    old_intact()
+    {
+        [[ $(tree_sums "$default_dir") == "$old_tree" ]] || { diff <(echo "$old_tree") <(tree_sums "$default_dir"); return 1; }
+        [[ $(reg_value "$UNINSTALL_KEY" DisplayVersion) == 0.9.0.0 ]] || { echo "the entry is not the old version's"; return 1; }
+        [[ $(win reg query "$TOP10_KEY") == "$top10" ]] || { echo "the Top 10 changed"; return 1; }
+        check_game_runs
+    }
+    # check_upgrade_stopped CODE COMMAND...: COMMAND, a setup that cannot
+    # finish, ends with CODE (2: stopped by the setup, or NSIS's own code for
+    # a setup that failed) and leaves the old version.
+    check_upgrade_stopped()
+    {
+        local want=$1 rc
+        shift
+        "$@" >/dev/null 2>&1
+        rc=$?
+        [[ $rc == "$want" ]] || { echo "exit code $rc"; return 1; }
+        old_intact
+    }
+    pkg_check "an older version installed" install_old
+    old_tree=$(tree_sums "$default_dir")
+
+    echo "# an upgrade that fails half-way leaves the old version"
+    # A Windows program that holds a file open, as an editor or a virus
+    # scanner may: no sharing for writing or deleting, so it cannot be moved.
+    cat >"$work/hold.c" <<'EOC'
+#include <windows.h>
+int wmain(int argc, wchar_t **argv)
+{
+    if (argc != 3)
+        return 2;
+    HANDLE file = CreateFileW(argv[1], GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return 1;
+    CloseHandle(CreateFileW(argv[2], GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
+    Sleep(INFINITE);
+    return 0;
+}
+EOC
+    held_open()
+    {
+        x86_64-w64-mingw32-gcc-posix -municode -o "$work/hold.exe" "$work/hold.c" || return 1
+        rm -f "$work/held"
+        wine "$work/hold.exe" "$(windows_path "$default_dir/imageformats/qwebp.dll")" "$(windows_path "$work/held")" >/dev/null 2>&1 &
+        hold_pid=$!
+        disown "$hold_pid"
+        tg_wait_for 30 test -e "$work/held" || { echo "hold.exe did not open the file"; return 1; }
+        local rc=0
+        check_upgrade_stopped 2 wine "$setup" /S || rc=1
+        kill "$hold_pid" 2>/dev/null
+        tg_wait_for 30 eval "! kill -0 $hold_pid 2>/dev/null"
+        return $rc
+    }
+    pkg_check "a file held open by another program: ends with 2, the old version starts, Top 10 kept" held_open
+    # The disk fills while the new files are copied: a process may write no
+    # file larger than 7 MB, less than Qt's GUI DLL.
+    full_disk() { (trap '' XFSZ; ulimit -f 7000; exec wine "$setup" /S); }
+    pkg_check "a full disk: the setup fails, the old version starts, Top 10 kept" check_upgrade_stopped 2 full_disk
+    pkg_check "nothing of the stopped setups is left" eval "! ls -d '$default_dir'/~setup.* 2>/dev/null"
+    pkg_check "the setup works afterwards" check_install_rc "$setup" /S
+    pkg_check "and leaves the new files only" check_installed "$default_dir"
+
+    echo "# a read-only file of the old version is replaced"
+    pkg_check "an older version installed again" install_old
+    old_tree=$(tree_sums "$default_dir")
+    wine cmd /c attrib +r "$(windows_path "$default_dir/TwinGlimpse.exe")" >/dev/null 2>&1
+    pkg_check "setup /S ends with 0" check_install_rc "$setup" /S
+    pkg_check "and leaves the new files only" check_installed "$default_dir"
+
+    echo "# a player's file under a name the new version brings"
+    players_file()
+    {
+        install_old || return 1
+        echo "my own readme" >"$default_dir/README.txt"
+        old_tree=$(tree_sums "$default_dir")
+        check_upgrade_stopped 2 wine "$setup" /S
+    }
+    pkg_check "setup /S ends with 2: the player's file is kept, the old version starts" players_file
 fi
 
 echo "# the pages' language follows the user's"

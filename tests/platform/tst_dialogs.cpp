@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/system/accessibility.h"
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/dialogs.h"
 
 #include "platform/widgets/application.h"

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
-// What only the registry's backend does: its commit through a journal, the
-// mutex the saves share, Win32 errors the store has no reason for.
+// What only the registry's backend does: its commit through a journal, a
+// key that refuses writes, the mutex the saves share, Win32 errors the store
+// has no reason for.
 #include "platform/core/exception.h"
 #include "platform/system/registry.h"
 #include "storebackend.h"
+#include "regacl_windows.h"
 #include "regtestutil.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -36,9 +39,9 @@ Values table(bool probe)
 }
 
 // Which table the accessor reads now, as the game would at its next start.
-Table readTable()
+Table readTable(const Registry::WriteHook &beforeWrite = {})
 {
-    Registry registry;
+    Registry registry(beforeWrite);
     if (!registry.OpenKey(TgKey, false))
         return Table::Mixed;
     bool old = true;
@@ -71,6 +74,19 @@ bool journalLeft()
     return true;
 }
 
+void writeTable(Registry &registry, const Values &values)
+{
+    for (const Value &value : values) {
+        if (const auto *text = std::get_if<QString>(&value.data))
+            registry.WriteString(value.name, *text);
+        else
+            registry.WriteInteger(value.name, std::get<std::int32_t>(value.data));
+    }
+}
+
+const QString KeyPath = QStringLiteral("Software\\Corvane\\TwinGlimpse");
+const Registry::WriteHook RefuseAll = [](int) { return int(ERROR_ACCESS_DENIED); };
+
 QString probe()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/registry_probe.exe");
@@ -87,9 +103,12 @@ private Q_SLOTS:
     void cleanup();
     void placeAndLockAreTheUsers();
     void killedSaveLeavesTheOldOrTheNewTable();
+    void refusalAfterTheCommitIsDoneAtTheNextOpen_data();
     void refusalAfterTheCommitIsDoneAtTheNextOpen();
+    void keyThatDeniesWritesReadsAsItsJournal();
     void waitsForASaveOfAnotherCopy_data();
     void waitsForASaveOfAnotherCopy();
+    void lockHeldOnHoldsNothingUp();
     void errorWithoutAReasonKeepsTheSystemsText();
 
 private:
@@ -152,35 +171,99 @@ void tst_RegistryWindows::killedSaveLeavesTheOldOrTheNewTable()
     qInfo("%d kill points: %d left the old table, %d the new one", killAt, olds, news);
 }
 
+void tst_RegistryWindows::refusalAfterTheCommitIsDoneAtTheNextOpen_data()
+{
+    QTest::addColumn<bool>("forGood");
+    QTest::newRow("refused once") << false;
+    QTest::newRow("refused for good") << true;
+}
+
 // Once the journal is complete the save is done: what the registry refuses
-// after that is applied at the next OpenKey.
+// after that is applied at the next OpenKey that it allows. Until then the
+// key reads as the key with the journal on top, never as unreadable, and a
+// save that can be neither applied nor journalled fails and changes nothing.
 void tst_RegistryWindows::refusalAfterTheCommitIsDoneAtTheNextOpen()
 {
+    QFETCH(bool, forGood);
     m_store->plant(table(false));
     // The journal's key, its thirty records and its count come first.
-    const int applied = 1 + 30 + 1;
-    Registry registry([&](int write) { return write > applied ? int(ERROR_ACCESS_DENIED) : 0; });
+    const int journalled = 1 + 30 + 1;
+    Registry registry([&](int write) { return write > journalled ? int(ERROR_ACCESS_DENIED) : 0; });
     QVERIFY(registry.OpenKey(TgKey, false));
-    for (const Value &value : table(true)) {
-        if (const auto *text = std::get_if<QString>(&value.data))
-            registry.WriteString(value.name, *text);
-        else
-            registry.WriteInteger(value.name, std::get<std::int32_t>(value.data));
-    }
+    writeTable(registry, table(true));
     registry.CloseKey();
     QCOMPARE(registry.storeError(), 0);
     QCOMPARE(m_store->stored(), keyWith(table(false)));
     QVERIFY(journalLeft());
+    if (forGood) {
+        QCOMPARE(readTable(RefuseAll), Table::New);
+        QVERIFY(journalLeft());
+        QCOMPARE(m_store->stored(), keyWith(table(false)));
+
+        Registry refused(RefuseAll);
+        QVERIFY(refused.OpenKey(TgKey, true));
+        QCOMPARE(refused.damage(), Registry::Damage::None);
+        QCOMPARE(refused.ReadInteger(QStringLiteral("1.1")), 1001);
+        refused.WriteInteger(QStringLiteral("1.1"), 5);
+        QVERIFY_THROWS_EXCEPTION(ERegistryException, refused.CloseKey());
+        QCOMPARE(refused.storeError(), EACCES);
+        QCOMPARE(readTable(RefuseAll), Table::New);
+    }
     QCOMPARE(readTable(), Table::New);
     QVERIFY(!journalLeft());
     QCOMPARE(m_store->stored(), keyWith(table(true)));
 }
 
+// A key whose ACL denies writes, as a policy or an administrator makes it:
+// each save goes into the journal on top of the last, the key reads as the
+// last of them, and once writes are allowed again the next open applies
+// them all.
+void tst_RegistryWindows::keyThatDeniesWritesReadsAsItsJournal()
+{
+    m_store->plant(table(false) + Values{Other});
+    DeniedWrites denied;
+    QVERIFY(denied.deny(KeyPath));
+    {
+        // The ACL holds.
+        HKEY key = nullptr;
+        QCOMPARE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Corvane\\TwinGlimpse", 0, KEY_SET_VALUE, &key),
+                 LONG(ERROR_ACCESS_DENIED));
+    }
+    Registry first;
+    QVERIFY(first.OpenKey(TgKey, false));
+    writeTable(first, table(true));
+    first.CloseKey();
+    QCOMPARE(first.storeError(), 0);
+    QCOMPARE(m_store->stored(), keyWith(table(false) + Values{Other}));
+    QCOMPARE(readTable(), Table::New);
+
+    Registry second;
+    QVERIFY(second.OpenKey(TgKey, true));
+    QCOMPARE(second.ReadInteger(QStringLiteral("1.1")), 1001);
+    second.WriteInteger(QStringLiteral("1.1"), 5);
+    second.CloseKey();
+    QCOMPARE(second.storeError(), 0);
+    Registry reader;
+    QVERIFY(reader.OpenKey(TgKey, false));
+    QCOMPARE(reader.ReadInteger(QStringLiteral("1.1")), 5);
+    QCOMPARE(reader.ReadInteger(QStringLiteral("2.1")), 1002);
+    QCOMPARE(reader.ReadString(QStringLiteral("Other")), QStringLiteral("kept"));
+    QVERIFY(journalLeft());
+
+    denied.allow();
+    Values expected = table(true) + Values{Other};
+    expected.first() = dword(QStringLiteral("1.1"), 5);
+    Registry opened;
+    QVERIFY(opened.OpenKey(TgKey, false));
+    QVERIFY(!journalLeft());
+    QCOMPARE(m_store->stored(), keyWith(expected));
+}
+
 void tst_RegistryWindows::waitsForASaveOfAnotherCopy_data()
 {
     QTest::addColumn<bool>("killed");
-    QTest::newRow("a save that takes long") << false;
-    // Its mutex is abandoned, not held.
+    QTest::newRow("a save that takes a moment") << false;
+    // Its mutex is abandoned, not gone: another process still has it open.
     QTest::newRow("a copy killed in its save") << true;
 }
 
@@ -191,9 +274,12 @@ void tst_RegistryWindows::waitsForASaveOfAnotherCopy()
     QTemporaryDir folder;
     const QString held = folder.filePath(QStringLiteral("held"));
     QProcess holder;
-    holder.start(probe(), {QStringLiteral("hold"), held, QString::number(killed ? 600000 : 2000)});
+    holder.start(probe(), {QStringLiteral("hold"), held, QString::number(killed ? 600000 : 300)});
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(held), 20000);
+    HANDLE elsewhere = nullptr;
     if (killed) {
+        elsewhere = CreateMutexW(nullptr, FALSE, reinterpret_cast<const wchar_t *>(Registry::lockName().utf16()));
+        QVERIFY(elsewhere);
         holder.kill();
         QVERIFY(holder.waitForFinished(10000));
     }
@@ -203,6 +289,8 @@ void tst_RegistryWindows::waitsForASaveOfAnotherCopy()
     QVERIFY(killed || QFile::exists(held + QStringLiteral(".released")));
     registry.WriteInteger(QStringLiteral("1.1"), 5);
     registry.CloseKey();
+    if (elsewhere)
+        CloseHandle(elsewhere);
     QCOMPARE(registry.storeError(), 0);
     Values expected = table(false);
     expected.first() = dword(QStringLiteral("1.1"), 5);
@@ -211,6 +299,34 @@ void tst_RegistryWindows::waitsForASaveOfAnotherCopy()
         QVERIFY(holder.waitForFinished(20000));
         QCOMPARE(holder.exitCode(), 0);
     }
+}
+
+// A copy that holds the mutex on (it hangs, or is stopped) holds up neither
+// the reads nor the save for more than the one wait: the table reads as
+// stored, and the save says that the lock stays taken.
+void tst_RegistryWindows::lockHeldOnHoldsNothingUp()
+{
+    m_store->plant(table(true));
+    QTemporaryDir folder;
+    const QString held = folder.filePath(QStringLiteral("held"));
+    QProcess holder;
+    holder.start(probe(), {QStringLiteral("hold"), held, QStringLiteral("600000")});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(held), 20000);
+
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(readTable(), Table::New);
+    Registry registry;
+    QVERIFY(registry.OpenKey(TgKey, true));
+    QCOMPARE(registry.damage(), Registry::Damage::None);
+    QCOMPARE(registry.ReadInteger(QStringLiteral("1.1")), 1001);
+    registry.WriteInteger(QStringLiteral("1.1"), 5);
+    QVERIFY_THROWS_EXCEPTION(ERegistryException, registry.CloseKey());
+    QCOMPARE(registry.storeError(), EWOULDBLOCK);
+    qInfo("a read and a save beside a held lock took %lld ms", qlonglong(waited.elapsed()));
+    QCOMPARE(m_store->stored(), keyWith(table(true)));
+    holder.kill();
+    QVERIFY(holder.waitForFinished(10000));
 }
 
 void tst_RegistryWindows::errorWithoutAReasonKeepsTheSystemsText()

@@ -9,8 +9,9 @@
 namespace Platform {
 
 // Where an error that reached an event-loop entry point is shown. The widgets
-// layer puts the default error box here; code that links no widgets writes
-// the error to the log instead.
+// layer puts the default error box here; code that links no widgets, or
+// nullptr once no box may open (the session ends), writes the error to the
+// log instead (qCritical: on Windows the debug log).
 using ErrorReporter = void (*)(const QString &message);
 void setErrorReporter(ErrorReporter reporter);
 

@@ -21,7 +21,11 @@ namespace Platform {
 // complete file; the registry: a complete journal in a sibling key, replayed
 // at the next OpenKey). A write that cannot be stored raises at CloseKey() for
 // the first value written, and the store keeps its previous contents. A store
-// that can be read but not written still opens and reads.
+// that can be read but not written still opens and reads. A registry key
+// that refuses writes for good (an ACL, a policy) has the saves journalled
+// beside it, each on top of the last: it reads as the key with the journal
+// until an OpenKey may write it; only a save that cannot even be journalled
+// fails.
 class Registry
 {
 public:
@@ -80,7 +84,10 @@ public:
     // errors mapped to these, one without an errno as its negative). 0 when
     // it stored them or had none.
     int storeError() const;
-    static constexpr int LockWaitMs = 30000;
+    // How long an accessor waits for the lock in all: on Windows, where reads
+    // take it too, about a second, so that neither a start nor a save nor
+    // the session's end hangs on a copy that holds it.
+    static const int LockWaitMs;
 
     Damage damage() const;
     int readError() const;

@@ -3,7 +3,7 @@
 
 #include "platform/core/exception.h"
 #include "platform/core/regformat.h"
-#include "platform/system/storefile.h"
+#include "platform/system/storefile_posix.h"
 #include "platform/core/version.h"
 
 #include <QCoreApplication>
@@ -387,6 +387,8 @@ QString Registry::fileName()
 }
 
 const int Registry::Stale = ESTALE;
+// Only the saves take it, at the end of a run.
+const int Registry::LockWaitMs = 30000;
 
 bool Registry::storeIsFile()
 {

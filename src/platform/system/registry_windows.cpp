@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QIODevice>
 #include <QList>
 #include <QStringList>
@@ -227,6 +228,77 @@ QByteArray digest(Values values)
     return hash.result();
 }
 
+// The values of the key at name as stored, and whether it exists.
+LONG readKey(const QString &name, Values *values, bool *found)
+{
+    values->clear();
+    *found = false;
+    KeyHandle handle;
+    LONG result = openKey(name, KEY_READ, &handle);
+    if (result == ERROR_FILE_NOT_FOUND)
+        return ERROR_SUCCESS;
+    if (result == ERROR_SUCCESS)
+        result = readValues(handle.get(), values);
+    *found = result == ERROR_SUCCESS;
+    return result;
+}
+
+// The journal as stored: whether its key is there, and its changes when it
+// is complete (its count written, each record whole); seen gets its bytes,
+// to tell whether it changed between two reads.
+LONG readJournal(bool *present, bool *complete, QList<Record> *records, QByteArray *seen)
+{
+    *present = false;
+    *complete = false;
+    records->clear();
+    seen->clear();
+    KeyHandle journal;
+    const LONG result = openKey(JournalKey, KEY_READ, &journal);
+    if (result == ERROR_FILE_NOT_FOUND)
+        return ERROR_SUCCESS;
+    if (result != ERROR_SUCCESS)
+        return result;
+    *present = true;
+    DWORD count = 0;
+    DWORD type = 0;
+    DWORD size = sizeof count;
+    bool whole = RegQueryValueExW(journal.get(), CountName, nullptr, &type, reinterpret_cast<BYTE *>(&count), &size)
+            == ERROR_SUCCESS
+        && type == REG_DWORD && size == sizeof count;
+    for (DWORD i = 1; whole && i <= count; ++i) {
+        QByteArray bytes;
+        Record record;
+        whole = queryValue(journal.get(), QString::number(i), &type, &bytes) == ERROR_SUCCESS && type == REG_BINARY
+            && decode(bytes, &record);
+        records->append(record);
+        *seen += bytes;
+    }
+    if (!whole) {
+        records->clear();
+        seen->clear();
+    }
+    *complete = whole;
+    return ERROR_SUCCESS;
+}
+
+// The changes to the key at name, in their order, on top of its values.
+void overlay(const QList<Record> &changes, const QString &name, Values *values, bool *found)
+{
+    for (const Record &change : changes) {
+        if (!sameName(change.key, name))
+            continue;
+        *found = true;
+        if (change.value.type == KeyOnly)
+            continue;
+        const auto old = std::find_if(values->begin(), values->end(),
+                                      [&](const Stored &value) { return sameName(value.name, change.value.name); });
+        if (old != values->end())
+            *old = change.value;
+        else
+            values->append(change.value);
+    }
+}
+
 } // namespace
 
 struct Registry::Private
@@ -238,6 +310,15 @@ struct Registry::Private
     bool locked = false;
     bool lockTried = false;
     int lockError = 0;
+    // One wait for the whole accessor: the GUI thread is never held up
+    // twice, at an open and again at the read after it.
+    QDeadlineTimer lockDeadline;
+    bool lockWaited = false;
+
+    // A complete journal that the registry refused to apply (a key whose
+    // writes are denied): until it is applied, the key reads as the key with
+    // these changes on top, and a save journals its own on top of them.
+    QList<Record> journal;
 
     Damage damage = Damage::None;
     int readError = 0;
@@ -259,11 +340,10 @@ struct Registry::Private
     int lock();
     void unlock();
     bool lockForWriting();
-    template<typename F>
-    int underLock(F f);
     LONG refused();
     LONG settleJournal();
-    LONG apply(const QList<Record> &records, bool counted);
+    LONG apply(const QList<Record> &records);
+    LONG readUnlocked(const QString &name, Values *stored, bool *found);
     bool read(const QStringList &path, bool *exists, Values *values, QByteArray *seen);
     int store();
     const Stored *findValue(const QString &name) const;
@@ -277,9 +357,13 @@ int Registry::Private::lock()
         if (!mutex)
             return errnoOf(LONG(GetLastError()));
     }
+    if (!lockWaited) {
+        lockWaited = true;
+        lockDeadline = QDeadlineTimer(LockWaitMs);
+    }
     // An abandoned mutex was held by a copy that was killed: the journal
     // makes whatever it left whole again.
-    switch (WaitForSingleObject(mutex, DWORD(LockWaitMs))) {
+    switch (WaitForSingleObject(mutex, DWORD(lockDeadline.remainingTime()))) {
     case WAIT_OBJECT_0:
     case WAIT_ABANDONED:
         locked = true;
@@ -299,23 +383,6 @@ void Registry::Private::unlock()
     if (mutex)
         CloseHandle(mutex);
     mutex = nullptr;
-}
-
-// Reads and the journal's replay wait for a copy that is saving too: its
-// key is whole only once its commit is.
-template<typename F>
-int Registry::Private::underLock(F f)
-{
-    if (locked)
-        return f();
-    if (const int error = lock())
-        return error;
-    int error = errnoOf(settleJournal());
-    if (!error)
-        error = f();
-    ReleaseMutex(mutex);
-    locked = false;
-    return error;
 }
 
 bool Registry::Private::lockForWriting()
@@ -347,46 +414,43 @@ LONG Registry::Private::refused()
     return beforeWrite ? LONG(beforeWrite(++writes)) : ERROR_SUCCESS;
 }
 
-// A complete journal is a commit that a killed copy did not finish: it is
-// applied again (its writes come out the same however far it had got); an
-// incomplete one is a commit that never was, and goes.
+// A complete journal is a commit that a killed copy did not finish, or one
+// that the registry refused to apply: it is applied again (its writes come
+// out the same however far it had got), and what is refused still stays
+// in it. An incomplete one is a commit that never was, and goes.
 LONG Registry::Private::settleJournal()
 {
-    KeyHandle journal;
-    LONG result = openKey(JournalKey, KEY_READ, &journal);
-    if (result == ERROR_FILE_NOT_FOUND)
-        return ERROR_SUCCESS;
-    if (result != ERROR_SUCCESS)
-        return result;
+    journal.clear();
+    bool present = false;
+    bool complete = false;
     QList<Record> records;
-    DWORD count = 0;
-    DWORD type = 0;
-    DWORD size = sizeof count;
-    bool complete = RegQueryValueExW(journal.get(), CountName, nullptr, &type, reinterpret_cast<BYTE *>(&count), &size)
-            == ERROR_SUCCESS
-        && type == REG_DWORD && size == sizeof count;
-    for (DWORD i = 1; complete && i <= count; ++i) {
-        QByteArray bytes;
-        Record record;
-        complete = queryValue(journal.get(), QString::number(i), &type, &bytes) == ERROR_SUCCESS && type == REG_BINARY
-            && decode(bytes, &record);
-        records.append(record);
-    }
-    if (complete && (result = apply(records, false)))
+    QByteArray seen;
+    if (const LONG result = readJournal(&present, &complete, &records, &seen))
         return result;
-    result = RegDeleteKeyW(HKEY_CURRENT_USER, wide(JournalKey));
-    return result == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : result;
+    if (!present)
+        return ERROR_SUCCESS;
+    if (complete && apply(records)) {
+        journal = records;
+        return ERROR_SUCCESS;
+    }
+    LONG result = refused();
+    if (!result)
+        result = RegDeleteKeyW(HKEY_CURRENT_USER, wide(JournalKey));
+    // An applied journal left behind says what the key holds already.
+    if (result && result != ERROR_FILE_NOT_FOUND && complete)
+        journal = records;
+    return ERROR_SUCCESS;
 }
 
-LONG Registry::Private::apply(const QList<Record> &records, bool counted)
+LONG Registry::Private::apply(const QList<Record> &records)
 {
     for (const Record &record : records) {
         KeyHandle target;
-        LONG result = counted ? refused() : ERROR_SUCCESS;
+        LONG result = refused();
         if (!result)
             result = createKey(record.key, &target);
         if (!result && record.value.type != KeyOnly) {
-            result = counted ? refused() : ERROR_SUCCESS;
+            result = refused();
             if (!result)
                 result = setValue(target.get(), record.value);
         }
@@ -396,43 +460,75 @@ LONG Registry::Private::apply(const QList<Record> &records, bool counted)
     return ERROR_SUCCESS;
 }
 
-// The key at path as stored, with what this accessor wrote to it and has
-// not stored yet; seen gets the digest of what is stored. False when it
-// cannot be read (damage() says why); a missing key has no values.
+// Another copy holds the mutex for longer than this one waits: it is
+// saving, or it hangs. Its commit is whole in its journal before it changes
+// the key, so the key and the journal, read twice the same, are a table that
+// it stored or is storing.
+LONG Registry::Private::readUnlocked(const QString &name, Values *stored, bool *found)
+{
+    constexpr int Rounds = 5;
+    for (int round = 0; round < Rounds; ++round) {
+        bool present = false;
+        bool complete = false;
+        bool completeAfter = false;
+        QList<Record> records;
+        QList<Record> recordsAfter;
+        QByteArray before;
+        QByteArray after;
+        Values first;
+        Values second;
+        bool foundFirst = false;
+        bool foundSecond = false;
+        LONG result = readJournal(&present, &complete, &records, &before);
+        if (!result)
+            result = readKey(name, &first, &foundFirst);
+        if (!result)
+            result = readJournal(&present, &completeAfter, &recordsAfter, &after);
+        if (!result)
+            result = readKey(name, &second, &foundSecond);
+        if (result)
+            return result;
+        if (complete == completeAfter && before == after && foundFirst == foundSecond && digest(first) == digest(second)) {
+            journal = complete ? records : QList<Record>();
+            *stored = first;
+            *found = foundFirst;
+            return ERROR_SUCCESS;
+        }
+    }
+    return WAIT_TIMEOUT;
+}
+
+// The key at path as stored, with a journal that is not applied yet and what
+// this accessor wrote to it and has not stored yet on top; seen gets the
+// digest of the first two. False when it cannot be read (damage() says why);
+// a missing key has no values.
 bool Registry::Private::read(const QStringList &path, bool *exists, Values *values, QByteArray *seen)
 {
     const QString name = path.join(u'\\');
     Values stored;
     bool found = false;
-    const int error = underLock([&] {
-        KeyHandle handle;
-        LONG result = openKey(name, KEY_READ, &handle);
-        if (result == ERROR_FILE_NOT_FOUND)
-            return 0;
-        if (result == ERROR_SUCCESS)
-            result = readValues(handle.get(), &stored);
-        found = result == ERROR_SUCCESS;
-        return errnoOf(result);
-    });
+    int error = 0;
+    if (locked) {
+        error = errnoOf(readKey(name, &stored, &found));
+    } else if (!(error = lock())) {
+        // Reads wait for a copy that is saving too: its key is whole only
+        // once its commit is.
+        error = errnoOf(settleJournal());
+        if (!error)
+            error = errnoOf(readKey(name, &stored, &found));
+        ReleaseMutex(mutex);
+        locked = false;
+    } else if (error == EWOULDBLOCK) {
+        error = errnoOf(readUnlocked(name, &stored, &found));
+    }
     if (error) {
         damage = Damage::Unreadable;
         readError = error;
         return false;
     }
+    overlay(journal, name, &stored, &found);
     *seen = found ? digest(stored) : QByteArray();
-    for (const Record &change : std::as_const(changes)) {
-        if (!sameName(change.key, name))
-            continue;
-        found = true;
-        if (change.value.type == KeyOnly)
-            continue;
-        const auto old = std::find_if(stored.begin(), stored.end(),
-                                      [&](const Stored &value) { return sameName(value.name, change.value.name); });
-        if (old != stored.end())
-            *old = change.value;
-        else
-            stored.append(change.value);
-    }
+    overlay(changes, name, &stored, &found);
     *exists = found;
     *values = stored;
     return true;
@@ -441,35 +537,42 @@ bool Registry::Private::read(const QStringList &path, bool *exists, Values *valu
 // The commit: every change into the journal, then its count, which makes it
 // complete; then the changes themselves, then the journal goes. Killed
 // before the count, the journal is dropped at the next OpenKey and the old
-// values stand; killed after it, the journal is applied again.
+// values stand; killed after it, the journal is applied again. A journal the
+// registry refused to apply before is added to: its count covers the new
+// changes only once they are all in.
 int Registry::Private::store()
 {
     if (!lockForWriting())
         return lockError;
+    const qsizetype base = journal.size();
     LONG result = ERROR_SUCCESS;
     {
-        KeyHandle journal;
+        KeyHandle handle;
         result = refused();
         if (!result)
-            result = createKey(JournalKey, &journal);
+            result = createKey(JournalKey, &handle);
         for (qsizetype i = 0; !result && i < changes.size(); ++i) {
             result = refused();
             if (!result)
-                result = setValue(journal.get(), Stored{QString::number(i + 1), REG_BINARY, encode(changes[i]), 0});
+                result = setValue(handle.get(), Stored{QString::number(base + i + 1), REG_BINARY, encode(changes[i]), 0});
         }
-        const DWORD count = DWORD(changes.size());
+        const DWORD count = DWORD(base + changes.size());
         if (!result)
             result = refused();
         if (!result)
-            result = RegSetValueExW(journal.get(), CountName, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&count), sizeof count);
+            result = RegSetValueExW(handle.get(), CountName, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&count), sizeof count);
     }
     if (result) {
-        RegDeleteKeyW(HKEY_CURRENT_USER, wide(JournalKey));
+        // Neither applied nor journalled; a journal that was there stands.
+        if (!base)
+            RegDeleteKeyW(HKEY_CURRENT_USER, wide(JournalKey));
         return errnoOf(result);
     }
-    // Stored from here on: what fails now is done again at the next OpenKey.
-    if (!apply(changes, true) && !refused())
-        RegDeleteKeyW(HKEY_CURRENT_USER, wide(JournalKey));
+    // Stored from here on: what the registry refuses now is applied at the
+    // next OpenKey that it allows, and read from the journal until then.
+    journal += changes;
+    if (!apply(journal) && !refused() && RegDeleteKeyW(HKEY_CURRENT_USER, wide(JournalKey)) == ERROR_SUCCESS)
+        journal.clear();
     snapshot = digest(values);
     return 0;
 }
@@ -693,6 +796,8 @@ QString Registry::setAside(int *error)
 }
 
 const int Registry::Stale = -int(ERROR_INVALID_STATE);
+// Reads wait too, at start: a second at most on the GUI thread.
+const int Registry::LockWaitMs = 1000;
 
 QString Registry::fileName()
 {

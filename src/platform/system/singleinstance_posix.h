@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/system/singleinstance.h"
-#include "platform/system/storefile.h"
+#include "platform/system/storefile_posix.h"
 
 #include <QObject>
 #include <QString>

@@ -120,6 +120,17 @@ bool registerWindowClass()
     return registered;
 }
 
+// Process id has ended, or is gone already.
+bool processEnded(DWORD pid)
+{
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (!process)
+        return ::GetLastError() == ERROR_INVALID_PARAMETER;
+    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return ended;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &executablePath, QObject *parent)
@@ -232,7 +243,10 @@ bool SingleInstance::Private::activatePrimary() const
     DWORD_PTR answer = 0;
     if (!::SendMessageTimeoutW(target, ActivateMessage, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, AnswerTimeoutMs,
                                &answer))
-        return true;
+        // A window of a process that has just ended (killed: Wine takes a
+        // moment to clean up after it) answers nothing, and the mutex is
+        // about to be abandoned: asked again. A hung one ends this start.
+        return !processEnded(pid);
     const HWND window = reinterpret_cast<HWND>(answer);
     DWORD windowPid = 0;
     // Only a window of the process that owns the instance window is touched.

@@ -3,9 +3,9 @@
 
 #include "platform/core/guard.h"
 
-#include "platform/system/accessibility.h"
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/application.h"
-#include "platform/system/windowtraits.h"
+#include "platform/widgets/windowtraits.h"
 #include "platform/system/workarounds.h"
 #include "platform/widgets/placement.h"
 

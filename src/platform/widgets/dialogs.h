@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/core/inputlimits.h"
 #include "platform/widgets/application.h"
 
 #include <QString>
@@ -11,9 +12,6 @@ class QDialog;
 class QWidget;
 
 namespace Platform {
-
-// The most UTF-16 units the input box's edit takes.
-inline constexpr int InputBoxMaxLength = 255;
 
 // Every modal box of the program goes through this seam, so that tests can
 // record what would be shown instead of blocking on a nested event loop.

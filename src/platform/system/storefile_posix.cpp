@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/system/storefile.h"
+#include "platform/system/storefile_posix.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

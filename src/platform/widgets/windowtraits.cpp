@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/system/windowtraits.h"
+#include "platform/widgets/windowtraits.h"
 
 #include "platform/system/workarounds.h"
 
