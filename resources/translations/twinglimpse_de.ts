@@ -17,10 +17,6 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
 <context>
     <name>BoardAccess</name>
     <message>
-        <source>open, foto %1</source>
-        <translation>offen, Foto %1</translation>
-    </message>
-    <message>
         <source>dicht</source>
         <translation>verdeckt</translation>
     </message>
@@ -39,6 +35,54 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
     <message>
         <source>open, %1</source>
         <translation>offen, %1</translation>
+    </message>
+    <message>
+        <source>weer dicht</source>
+        <translation>wieder verdeckt</translation>
+    </message>
+    <message>
+        <source>1 punt</source>
+        <translation>1 Punkt</translation>
+    </message>
+    <message>
+        <source>%1 punten</source>
+        <translation>%1 Punkte</translation>
+    </message>
+    <message>
+        <source>1 fout</source>
+        <translation>1 Fehler</translation>
+    </message>
+    <message>
+        <source>%1 fouten</source>
+        <translation>%1 Fehler</translation>
+    </message>
+    <message>
+        <source>paar gevonden, %1</source>
+        <translation>Paar gefunden, %1</translation>
+    </message>
+    <message>
+        <source>geen paar, %1, %2</source>
+        <translation>kein Paar, %1, %2</translation>
+    </message>
+    <message>
+        <source>Alle paren gevonden, bonus %1, nu %2</source>
+        <translation>Alle Paare gefunden, Bonus %1, jetzt %2</translation>
+    </message>
+    <message>
+        <source>Alle paren gevonden, einde van het oefenen</source>
+        <translation>Alle Paare gefunden, Ende des Trainings</translation>
+    </message>
+    <message>
+        <source>Eindstand: %1, niveau %2</source>
+        <translation>Endstand: %1, Level %2</translation>
+    </message>
+    <message>
+        <source>foto %1</source>
+        <translation>Foto %1</translation>
+    </message>
+    <message>
+        <source>gevonden, %1</source>
+        <translation>gefunden, %1</translation>
     </message>
 </context>
 <context>
@@ -315,8 +359,20 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
         <translation>Taste %1</translation>
     </message>
     <message>
-        <source>Sluiten met toets %1</source>
-        <translation>Schließen mit Taste %1</translation>
+        <source>Rijen met de pijltjestoetsen, sluiten met toets %1</source>
+        <translation>Zeilen mit den Pfeiltasten, schließen mit Taste %1</translation>
+    </message>
+    <message>
+        <source>Plaats %1: leeg</source>
+        <translation>Platz %1: leer</translation>
+    </message>
+    <message>
+        <source>Plaats %1: %2 punten, niveau %3</source>
+        <translation>Platz %1: %2 Punkte, Level %3</translation>
+    </message>
+    <message>
+        <source>Plaats %1: %2 punten, %3, niveau %4</source>
+        <translation>Platz %1: %2 Punkte, %3, Level %4</translation>
     </message>
 </context>
 <context>
@@ -386,16 +442,16 @@ Diese Software wird ohne Gewähr geliefert, wie sie ist.</translation>
         <translation>Training</translation>
     </message>
     <message>
-        <source>%1, %2 punten, niveau %3</source>
-        <translation>%1, %2 Punkte, Level %3</translation>
-    </message>
-    <message>
         <source>Foto&apos;s uit een &amp;map…</source>
         <translation>Fotos aus einem &amp;Ordner…</translation>
     </message>
     <message>
         <source>Ingebouwde &amp;foto&apos;s</source>
         <translation>&amp;Eingebaute Fotos</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3, niveau %4</source>
+        <translation>%1, %2, %3, Level %4</translation>
     </message>
 </context>
 <context>

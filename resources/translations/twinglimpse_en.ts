@@ -17,10 +17,6 @@ This software is provided as is, without warranty of any kind.</translation>
 <context>
     <name>BoardAccess</name>
     <message>
-        <source>open, foto %1</source>
-        <translation>face up, photo %1</translation>
-    </message>
-    <message>
         <source>dicht</source>
         <translation>face down</translation>
     </message>
@@ -39,6 +35,54 @@ This software is provided as is, without warranty of any kind.</translation>
     <message>
         <source>open, %1</source>
         <translation>face up, %1</translation>
+    </message>
+    <message>
+        <source>weer dicht</source>
+        <translation>face down again</translation>
+    </message>
+    <message>
+        <source>1 punt</source>
+        <translation>1 point</translation>
+    </message>
+    <message>
+        <source>%1 punten</source>
+        <translation>%1 points</translation>
+    </message>
+    <message>
+        <source>1 fout</source>
+        <translation>1 mistake</translation>
+    </message>
+    <message>
+        <source>%1 fouten</source>
+        <translation>%1 mistakes</translation>
+    </message>
+    <message>
+        <source>paar gevonden, %1</source>
+        <translation>pair found, %1</translation>
+    </message>
+    <message>
+        <source>geen paar, %1, %2</source>
+        <translation>no pair, %1, %2</translation>
+    </message>
+    <message>
+        <source>Alle paren gevonden, bonus %1, nu %2</source>
+        <translation>All pairs found, bonus %1, now %2</translation>
+    </message>
+    <message>
+        <source>Alle paren gevonden, einde van het oefenen</source>
+        <translation>All pairs found, end of practice</translation>
+    </message>
+    <message>
+        <source>Eindstand: %1, niveau %2</source>
+        <translation>Final score: %1, level %2</translation>
+    </message>
+    <message>
+        <source>foto %1</source>
+        <translation>photo %1</translation>
+    </message>
+    <message>
+        <source>gevonden, %1</source>
+        <translation>found, %1</translation>
     </message>
 </context>
 <context>
@@ -315,8 +359,20 @@ This software is provided as is, without warranty of any kind.</translation>
         <translation>Key %1</translation>
     </message>
     <message>
-        <source>Sluiten met toets %1</source>
-        <translation>Close with key %1</translation>
+        <source>Rijen met de pijltjestoetsen, sluiten met toets %1</source>
+        <translation>Rows with the arrow keys, close with key %1</translation>
+    </message>
+    <message>
+        <source>Plaats %1: leeg</source>
+        <translation>Place %1: empty</translation>
+    </message>
+    <message>
+        <source>Plaats %1: %2 punten, niveau %3</source>
+        <translation>Place %1: %2 points, level %3</translation>
+    </message>
+    <message>
+        <source>Plaats %1: %2 punten, %3, niveau %4</source>
+        <translation>Place %1: %2 points, %3, level %4</translation>
     </message>
 </context>
 <context>
@@ -386,16 +442,16 @@ This software is provided as is, without warranty of any kind.</translation>
         <translation>Practice</translation>
     </message>
     <message>
-        <source>%1, %2 punten, niveau %3</source>
-        <translation>%1, %2 points, level %3</translation>
-    </message>
-    <message>
         <source>Foto&apos;s uit een &amp;map…</source>
         <translation>Photos from a &amp;folder…</translation>
     </message>
     <message>
         <source>Ingebouwde &amp;foto&apos;s</source>
         <translation>&amp;Built-in photos</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3, niveau %4</source>
+        <translation>%1, %2, %3, level %4</translation>
     </message>
 </context>
 <context>

@@ -17,10 +17,6 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
 <context>
     <name>BoardAccess</name>
     <message>
-        <source>open, foto %1</source>
-        <translation>face visible, photo %1</translation>
-    </message>
-    <message>
         <source>dicht</source>
         <translation>face cachée</translation>
     </message>
@@ -39,6 +35,54 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
     <message>
         <source>open, %1</source>
         <translation>face visible, %1</translation>
+    </message>
+    <message>
+        <source>weer dicht</source>
+        <translation>de nouveau face cachée</translation>
+    </message>
+    <message>
+        <source>1 punt</source>
+        <translation>1 point</translation>
+    </message>
+    <message>
+        <source>%1 punten</source>
+        <translation>%1 points</translation>
+    </message>
+    <message>
+        <source>1 fout</source>
+        <translation>1 erreur</translation>
+    </message>
+    <message>
+        <source>%1 fouten</source>
+        <translation>%1 erreurs</translation>
+    </message>
+    <message>
+        <source>paar gevonden, %1</source>
+        <translation>paire trouvée, %1</translation>
+    </message>
+    <message>
+        <source>geen paar, %1, %2</source>
+        <translation>pas une paire, %1, %2</translation>
+    </message>
+    <message>
+        <source>Alle paren gevonden, bonus %1, nu %2</source>
+        <translation>Toutes les paires trouvées, bonus %1, maintenant %2</translation>
+    </message>
+    <message>
+        <source>Alle paren gevonden, einde van het oefenen</source>
+        <translation>Toutes les paires trouvées, fin de l&apos;entraînement</translation>
+    </message>
+    <message>
+        <source>Eindstand: %1, niveau %2</source>
+        <translation>Score final&#xa0;: %1, niveau %2</translation>
+    </message>
+    <message>
+        <source>foto %1</source>
+        <translation>photo %1</translation>
+    </message>
+    <message>
+        <source>gevonden, %1</source>
+        <translation>trouvée, %1</translation>
     </message>
 </context>
 <context>
@@ -315,8 +359,20 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
         <translation>Touche %1</translation>
     </message>
     <message>
-        <source>Sluiten met toets %1</source>
-        <translation>Fermer avec la touche %1</translation>
+        <source>Rijen met de pijltjestoetsen, sluiten met toets %1</source>
+        <translation>Lignes avec les flèches, fermer avec la touche %1</translation>
+    </message>
+    <message>
+        <source>Plaats %1: leeg</source>
+        <translation>Place %1&#xa0;: vide</translation>
+    </message>
+    <message>
+        <source>Plaats %1: %2 punten, niveau %3</source>
+        <translation>Place %1&#xa0;: %2 points, niveau %3</translation>
+    </message>
+    <message>
+        <source>Plaats %1: %2 punten, %3, niveau %4</source>
+        <translation>Place %1&#xa0;: %2 points, %3, niveau %4</translation>
     </message>
 </context>
 <context>
@@ -386,16 +442,16 @@ Ce logiciel est fourni tel quel, sans garantie d&apos;aucune sorte.</translation
         <translation>Entraînement</translation>
     </message>
     <message>
-        <source>%1, %2 punten, niveau %3</source>
-        <translation>%1, %2 points, niveau %3</translation>
-    </message>
-    <message>
         <source>Foto&apos;s uit een &amp;map…</source>
         <translation>Photos d&apos;un &amp;dossier…</translation>
     </message>
     <message>
         <source>Ingebouwde &amp;foto&apos;s</source>
         <translation>Photos &amp;intégrées</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3, niveau %4</source>
+        <translation>%1, %2, %3, niveau %4</translation>
     </message>
 </context>
 <context>

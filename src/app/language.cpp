@@ -9,6 +9,8 @@ namespace Language {
 
 namespace {
 const QStringList Spoken{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("nl")};
+// The language of the program's own texts, spoken when no other is matched.
+const QString OwnLanguage = QStringLiteral("nl");
 } // namespace
 
 QStringList qtCatalogueFolders()
@@ -32,19 +34,19 @@ QString choose(const QStringList &uiLanguages)
 
 bool install(const QString &language)
 {
-    if (language.isEmpty())
-        return true;
+    // Qt's own buttons speak the language the program's texts fall back to.
+    const QString spoken = language.isEmpty() ? OwnLanguage : language;
     auto *qt = new QTranslator(QCoreApplication::instance());
     bool loaded = false;
     for (const QString &folder : qtCatalogueFolders()) {
-        if ((loaded = qt->load(QStringLiteral("qtbase_") + language, folder)))
+        if ((loaded = qt->load(QStringLiteral("qtbase_") + spoken, folder)))
             break;
     }
     if (loaded)
         QCoreApplication::installTranslator(qt);
     else
         delete qt;
-    if (language == QLatin1String("nl"))
+    if (spoken == OwnLanguage)
         return true;
     auto *own = new QTranslator(QCoreApplication::instance());
     if (!own->load(QStringLiteral(":/i18n/twinglimpse_") + language)) {

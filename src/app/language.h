@@ -18,7 +18,8 @@ QStringList qtCatalogueFolders();
 
 // Installs the program's catalogue for `language` and Qt's own, for its
 // standard buttons and dialogs. Dutch, the language of the program's own
-// texts, needs no catalogue of the program, and nor does an empty language.
+// texts, needs no catalogue of the program; an empty language is Dutch too,
+// Qt's buttons included.
 // Returns false when the program's catalogue is missing; Qt's may be absent,
 // and its English texts then stand.
 bool install(const QString &language);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/appicon.h"
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/application.h"
 #include "app/commandline.h"
 #include "platform/widgets/dialogs.h"
@@ -121,6 +122,8 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    if (Workaround::atspiDeliversAltAfterItsMenu())
+        Platform::keepMenusOpenOnLateAlt();
     // Before any window: forms take their texts when they are built.
     Language::install(Language::choose(QLocale::system().uiLanguages()));
     Platform::setApplicationTitle(QStringLiteral("Twin Glimpse"));

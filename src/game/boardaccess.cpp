@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace BoardFocus {
 
@@ -96,11 +97,19 @@ BoardAccess::BoardAccess(const Board &board, const QList<Platform::ImageControl 
     Q_ASSERT(m_cards.size() == Board::CardCount);
     m_frame->hide();
     connect(&board, &Board::placeChanged, this, &BoardAccess::updateCardName);
-    connect(&board, &Board::dealReset, this, [this] { m_dealReset = true; });
-    connect(&board, &Board::cardTurned, this, [this](int, Board::Turn turn) {
-        m_turnOutcome = turn == Board::Turn::RightPair ? tr("paar gevonden")
-                        : turn == Board::Turn::WrongPair ? tr("geen paar")
-                                                         : QString();
+    connect(&board, &Board::dealReset, this, [this] {
+        m_dealReset = true;
+        // No card is found any more.
+        for (int card = 0; card < Board::CardCount; ++card)
+            updateCardNameOf(card);
+    });
+    connect(&board, &Board::cardTurned, this, [this](int card, Board::Turn turn) {
+        m_turn = turn;
+        // Both cards of a pair found say so.
+        if (turn == Board::Turn::RightPair) {
+            updateCardNameOf(card);
+            updateCardNameOf(card ^ 1);
+        }
     });
     for (int place = 0; place < Board::CardCount; ++place)
         updateCardName(place);
@@ -109,7 +118,7 @@ BoardAccess::BoardAccess(const Board &board, const QList<Platform::ImageControl 
         connect(m_cards.at(card), &Platform::ImageControl::clicked, this, [this, card] {
             Platform::guarded([this, card] {
                 HideBoardFocus();
-                Q_EMIT turnRequested(card);
+                requestTurn(card, false);
             });
         });
     }
@@ -123,6 +132,79 @@ void BoardAccess::setPlaying(bool playing)
 void BoardAccess::setFaceNames(const QStringList &names)
 {
     m_faceNames = names;
+}
+
+void BoardAccess::setScore(bool scored, int points, int mistakes)
+{
+    m_scored = scored;
+    m_points = points;
+    m_mistakes = mistakes;
+}
+
+QString BoardAccess::pointsText(int points)
+{
+    return points == 1 ? tr("1 punt") : tr("%1 punten").arg(points);
+}
+
+QString BoardAccess::mistakesText(int mistakes)
+{
+    return mistakes == 1 ? tr("1 fout") : tr("%1 fouten").arg(mistakes);
+}
+
+QString BoardAccess::turnOutcome() const
+{
+    switch (m_turn) {
+    case Board::Turn::RightPair: return m_scored ? tr("paar gevonden, %1").arg(pointsText(m_points)) : tr("paar gevonden");
+    case Board::Turn::WrongPair:
+        return m_scored ? tr("geen paar, %1, %2").arg(pointsText(m_points), mistakesText(m_mistakes)) : tr("geen paar");
+    case Board::Turn::Ignored:
+    case Board::Turn::FirstCard: break;
+    }
+    return QString();
+}
+
+void BoardAccess::announceTurnOutcome()
+{
+    if (m_turnAnnounced)
+        return;
+    m_turnAnnounced = true;
+    // By key the card is read with it; a click reads only what it did.
+    if (m_turnByKey)
+        announceBoardFocus(turnOutcome());
+    else
+        Platform::announce(m_window, turnOutcome());
+}
+
+void BoardAccess::wrongPairTurnedBack()
+{
+    // What the pair did is over; the focused card reads as it is now.
+    if (m_describedCard != -1) {
+        Platform::ImageControl *described = m_cards.at(std::exchange(m_describedCard, -1));
+        described->setAccessibleDescription(QString());
+        Platform::focusTextChanged(described);
+    }
+    if (m_playing)
+        Platform::announce(m_window, tr("weer dicht"));
+}
+
+void BoardAccess::dealCompleted(int bonus, int points)
+{
+    if (m_turning && m_scored && !m_turnAnnounced) {
+        // The level message follows at once, and a screen reader drops a
+        // focus in a window that is no longer active by the time it reads it.
+        m_turnAnnounced = true;
+        const QString card = m_turnByKey ? m_cards.at(m_board.cardAt(m_frame->place()))->accessibleName() : QString();
+        Platform::announce(m_window, card.isEmpty() ? turnOutcome() : card + QLatin1String(", ") + turnOutcome());
+    } else if (m_turning) {
+        announceTurnOutcome();
+    }
+    Platform::announce(m_window, m_scored ? tr("Alle paren gevonden, bonus %1, nu %2").arg(pointsText(bonus), pointsText(points))
+                                          : tr("Alle paren gevonden, einde van het oefenen"));
+}
+
+void BoardAccess::gameOver(int points, int level)
+{
+    Platform::announce(m_window, tr("Eindstand: %1, niveau %2").arg(pointsText(points)).arg(level));
 }
 
 bool BoardAccess::keyPressed(QKeyEvent *event)
@@ -150,7 +232,7 @@ void BoardAccess::HandleBoardKey(int key, bool autoRepeat)
     } else if (boardKey == BoardFocus::Key::Turn) {
         // A held key is not a series of clicks.
         if (!autoRepeat)
-            turnByKey(m_board.cardAt(m_frame->place()));
+            requestTurn(m_board.cardAt(m_frame->place()), true);
         return;
     } else {
         m_frame->setPlace(BoardFocus::moved(m_frame->place(), boardKey));
@@ -158,19 +240,24 @@ void BoardAccess::HandleBoardKey(int key, bool autoRepeat)
     announceBoardFocus();
 }
 
-void BoardAccess::turnByKey(int card)
+void BoardAccess::requestTurn(int card, bool byKey)
 {
     m_dealReset = false;
-    m_turnOutcome.clear();
+    m_turn = Board::Turn::Ignored;
+    m_turnByKey = byKey;
+    m_turnAnnounced = false;
+    m_turning = true;
     Q_EMIT turnRequested(card);
+    m_turning = false;
     if (Platform::programEnding())
         return;
     if (m_dealReset) {
         // A new deal was laid while the level message was open.
-        announceBoardFocusLater();
+        if (byKey)
+            announceBoardFocusLater();
         return;
     }
-    announceBoardFocus(m_turnOutcome);
+    announceTurnOutcome();
 }
 
 void BoardAccess::ResetBoardFocus()
@@ -235,15 +322,28 @@ void BoardAccess::announceBoardFocus(const QString &outcome)
 
 void BoardAccess::updateCardName(int place)
 {
-    const int card = m_board.cardAt(place);
+    updateCardNameOf(m_board.cardAt(place));
+}
+
+void BoardAccess::updateCardNameOf(int card)
+{
+    const int place = m_board.placeOf(card);
     const int picture = Board::pictureOf(card);
     // A face is named by its photograph's number, or an own photo by its
     // file name, so that a player who cannot see it can still find the pairs.
+    const QString photo = m_faceNames.isEmpty() ? tr("foto %1").arg(picture + 1) : m_faceNames.value(picture);
     const QString face = !m_board.isFaceUp(card) ? tr("dicht")
-                         : m_faceNames.isEmpty() ? tr("open, foto %1").arg(picture + 1)
-                                                 : tr("open, %1").arg(m_faceNames.value(picture));
-    m_cards.at(card)->setAccessibleName(tr("Kaart rij %1, kolom %2: %3")
-                                            .arg(Board::placeRow(place) + 1)
-                                            .arg(Board::placeColumn(place) + 1)
-                                            .arg(face));
+                         : m_board.isFound(card) ? tr("gevonden, %1").arg(photo)
+                                                 : tr("open, %1").arg(photo);
+    Platform::ImageControl *control = m_cards.at(card);
+    const QString name = tr("Kaart rij %1, kolom %2: %3")
+                             .arg(Board::placeRow(place) + 1)
+                             .arg(Board::placeColumn(place) + 1)
+                             .arg(face);
+    if (name == control->accessibleName())
+        return;
+    control->setAccessibleName(name);
+    // A turn by key is read afresh with its outcome.
+    if (!(m_turning && m_turnByKey))
+        Platform::focusTextChanged(control);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "game/board.h"
 #include "game/gamerules.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class Board;
 class QKeyEvent;
 
 namespace Platform {
@@ -84,6 +84,22 @@ public:
     void ResetBoardFocus();
     void HideBoardFocus();
 
+    // How the game stands, read with the outcome of each pair; scored is
+    // false in practice, which keeps no points.
+    void setScore(bool scored, int points, int mistakes);
+    // The wrong pair on show was turned face down again.
+    void wrongPairTurnedBack();
+    // All pairs of the deal are found, with bonus the deal's bonus and points
+    // the points with it: the last pair is read at once, before a box can
+    // open, then the bonus (in practice, that the deal is over).
+    void dealCompleted(int bonus, int points);
+    // The game has ended with this score.
+    void gameOver(int points, int level);
+
+    // "1 punt", "12 punten"; "1 fout", "3 fouten".
+    static QString pointsText(int points);
+    static QString mistakesText(int mistakes);
+
     // The window's key press; false when the key is not the board's.
     bool keyPressed(QKeyEvent *event);
     // The window became the active window.
@@ -97,12 +113,17 @@ Q_SIGNALS:
 
 private:
     void HandleBoardKey(int key, bool autoRepeat);
-    void turnByKey(int card);
+    // A turn asked for by a key on the frame's place or by a click.
+    void requestTurn(int card, bool byKey);
+    // What the last turn did, with the points after it; empty for a first card.
+    QString turnOutcome() const;
+    void announceTurnOutcome();
     // outcome: what the turn of this card did, read after its face.
     void announceBoardFocus(const QString &outcome = QString());
     void announceBoardFocusLater();
     void announcePendingFocus();
     void updateCardName(int place);
+    void updateCardNameOf(int card);
 
     const Board &m_board;
     QList<Platform::ImageControl *> m_cards;
@@ -114,6 +135,12 @@ private:
     bool m_announcePending = false;
     bool m_dealReset = false;
     // What the turn asked for last did: read after the card's face.
-    QString m_turnOutcome;
+    Board::Turn m_turn = Board::Turn::Ignored;
+    bool m_turning = false;
+    bool m_turnByKey = false;
+    bool m_turnAnnounced = false;
+    bool m_scored = false;
+    int m_points = 0;
+    int m_mistakes = 0;
     int m_describedCard = -1;
 };

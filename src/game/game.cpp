@@ -206,12 +206,19 @@ void Game::HandleCardClick(int card)
     }
 
     if (m_board->allPairsFound()) {
+        // Clicks on the board of a practice deal that is over come here too.
+        const bool completedNow = GameTimer->enabled();
         GameTimer->setEnabled(false);
         CardTimer->setEnabled(false);
-        if (m_state.Oefenen)
+        if (m_state.Oefenen) {
+            if (completedNow)
+                Q_EMIT dealCompleted(0);
             return;
-        m_state.Punten += GameRules::dealBonus(m_state.TimeLeft, m_state.Fouten);
+        }
+        const int bonus = GameRules::dealBonus(m_state.TimeLeft, m_state.Fouten);
+        m_state.Punten += bonus;
         ++m_state.Level;
+        Q_EMIT dealCompleted(bonus);
         GameTimer->setInterval(GameRules::previewInterval(m_state.Level));
         if (!Message(GameRules::levelMessage(m_state.Level)))
             return;
@@ -226,6 +233,7 @@ void Game::HandleCardTimer()
     if (!m_board->turnBackWrongPair())
         return;
     setTimeLeft(std::max(m_state.TimeLeft - 2, 0));
+    Q_EMIT wrongPairTurnedBack();
 }
 
 void Game::ChangeEventExecute()

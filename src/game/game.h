@@ -115,6 +115,11 @@ Q_SIGNALS:
     void facesWanted();
     // A deal that needs no faces prepared is about to be shuffled.
     void dealStarting();
+    // The wrong pair on show was turned face down again.
+    void wrongPairTurnedBack();
+    // All pairs of the deal are found, before its level message; bonus is
+    // what the deal added (none in practice).
+    void dealCompleted(int bonus);
 
 private:
     void ShuffleCards();

@@ -218,6 +218,16 @@ void TTwinGlimpseForm::buildBoard()
             m_access->HideBoardFocus();
     });
     connect(m_access, &BoardAccess::statusRequested, this, &TTwinGlimpseForm::announceStatus);
+    // What a screen reader is told as the play goes on.
+    connect(m_game, &Game::statusChanged, m_access, [this] {
+        const Game::State &state = m_game->state();
+        m_access->setScore(!state.Oefenen, state.Punten, state.Fouten);
+        if (state.GameOver && !state.Ingame)
+            m_access->gameOver(state.Punten, state.Level);
+    });
+    connect(m_game, &Game::wrongPairTurnedBack, m_access, &BoardAccess::wrongPairTurnedBack);
+    connect(m_game, &Game::dealCompleted, m_access,
+            [this](int bonus) { m_access->dealCompleted(bonus, m_game->state().Punten); });
     // The focus frame lies over the cards and under the bars too.
     m_access->frame()->stackUnder(ui->TimeProgressBar);
 }
@@ -323,7 +333,9 @@ void TTwinGlimpseForm::announceStatus()
     } else {
         QString seconds = secondsText(GameRules::secondsLeft(state.TimeLeft, state.Level));
         seconds[0] = seconds.at(0).toUpper();
-        text = tr("%1, %2 punten, niveau %3").arg(seconds).arg(state.Punten).arg(state.Level);
+        text = tr("%1, %2, %3, niveau %4")
+                   .arg(seconds, BoardAccess::pointsText(state.Punten), BoardAccess::mistakesText(state.Fouten))
+                   .arg(state.Level);
     }
     Platform::announce(this, text);
 }

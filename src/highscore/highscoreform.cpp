@@ -3,7 +3,9 @@
 
 #include "ui_highscoreform.h"
 
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/windowtraits.h"
+#include "platform/system/workarounds.h"
 #include "platform/widgets/placement.h"
 #include "highscore/topten.h"
 #include "highscore/toptenmodel.h"
@@ -12,8 +14,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -33,6 +37,7 @@ Qt::Key accessKey(const QAbstractButton *button)
 THighScoreForm::THighScoreForm(TopTenModel *topTen, QWidget *mainForm)
     : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
     , ui(std::make_unique<Ui::THighScoreForm>())
+    , m_topTen(topTen)
     , m_mainForm(mainForm)
 {
     ui->setupUi(this);
@@ -67,7 +72,13 @@ THighScoreForm::THighScoreForm(TopTenModel *topTen, QWidget *mainForm)
     // its text gives in the player's language.
     const QString key = QKeySequence(accessKey(ui->CloseButton)).toString(QKeySequence::NativeText);
     ui->CloseButton->setAccessibleDescription(tr("Toets %1").arg(key));
-    setAccessibleDescription(tr("Sluiten met toets %1").arg(key));
+    setAccessibleDescription(tr("Rijen met de pijltjestoetsen, sluiten met toets %1").arg(key));
+    connect(topTen, &TopTenModel::rowEntered, this, [this](int row) {
+        m_enteredRow = row;
+        // Open already (a game ended under it): the new row is read now.
+        if (isVisible() && !m_rowPending)
+            announceRow(std::exchange(m_enteredRow, -1));
+    });
 
     setFixedSize(size());
     Platform::refuseMaximise(this);
@@ -104,11 +115,69 @@ void THighScoreForm::HandleClose()
     done(QDialog::Accepted);
 }
 
+void THighScoreForm::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // X11 without a window manager leaves the keyboard nowhere when this
+    // window goes; the main window takes it back, as a window manager gives it.
+    if (Workaround::noWindowManagerHandsOverKeyboard() && m_mainForm) {
+        QTimer::singleShot(0, m_mainForm, [form = m_mainForm] {
+            if (form && form->isVisible() && !QApplication::activeWindow() && !QApplication::activeModalWidget())
+                form->activateWindow();
+        });
+    }
+}
+
 void THighScoreForm::FormActivate()
 {
     QTableView *grid = ui->HighScoreStringGrid;
     grid->clearSelection();
     grid->setCurrentIndex(QModelIndex());
+    announceRowLater();
+}
+
+void THighScoreForm::announceRowLater()
+{
+    // After the screen reader has read the window: the new row first, else
+    // rank 1; back from a box over it, the row it was on.
+    if (std::exchange(m_announceQueued, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        m_announceQueued = false;
+        if (!isVisible() || !isActiveWindow())
+            return;
+        if (std::exchange(m_rowPending, false))
+            m_row = m_enteredRow >= 0 ? std::exchange(m_enteredRow, -1) : 0;
+        announceRow(m_row);
+    });
+}
+
+QString THighScoreForm::rowText(int row) const
+{
+    const QString points = m_topTen->cell(TopTen::PointsColumn, row);
+    const QString name = m_topTen->cell(TopTen::NameColumn, row);
+    const QString level = m_topTen->cell(TopTen::LevelColumn, row);
+    if (points.isEmpty())
+        return tr("Plaats %1: leeg").arg(row + 1);
+    if (name.isEmpty())
+        return tr("Plaats %1: %2 punten, niveau %3").arg(row + 1).arg(points, level);
+    return tr("Plaats %1: %2 punten, %3, niveau %4").arg(row + 1).arg(points, name, level);
+}
+
+void THighScoreForm::announceRow(int row)
+{
+    m_row = row;
+    QTableView *grid = ui->HighScoreStringGrid;
+    const QRect cells = grid->visualRect(m_topTen->index(row, 0)).united(grid->visualRect(m_topTen->index(row, TopTen::Columns - 1)));
+    const QRect place(grid->viewport()->mapTo(ui->Panel1, cells.topLeft()), cells.size());
+    Platform::announceFocus(ui->Panel1, place, QAccessible::ListItem, rowText(row));
+}
+
+bool THighScoreForm::focusNextPrevChild(bool next)
+{
+    // Nothing here takes the focus: Tab goes through the rows, round.
+    announceRow((m_row + (next ? 1 : TopTen::Ranks - 1)) % TopTen::Ranks);
+    return true;
 }
 
 bool THighScoreForm::event(QEvent *event)
@@ -123,8 +192,11 @@ void THighScoreForm::showEvent(QShowEvent *event)
     // Centred again at every showing, so that it follows the main window
     // wherever that was moved since the last time.
     applyFonts();
+    m_rowPending = true;
     Platform::centreWindow(this, m_mainForm);
     QDialog::showEvent(event);
+    // Also where it still counts as the active window and no activation follows.
+    announceRowLater();
 }
 
 void THighScoreForm::keyPressEvent(QKeyEvent *event)
@@ -141,6 +213,24 @@ void THighScoreForm::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
+    }
+    // The rows, for a player who cannot see them.
+    if (others == Qt::NoModifier && !(event->modifiers() & Qt::AltModifier)) {
+        const int last = TopTen::Ranks - 1;
+        int row = -1;
+        switch (event->key()) {
+        case Qt::Key_Up: row = std::max(m_row - 1, 0); break;
+        case Qt::Key_Down: row = std::min(m_row + 1, last); break;
+        case Qt::Key_Home:
+        case Qt::Key_PageUp: row = 0; break;
+        case Qt::Key_End:
+        case Qt::Key_PageDown: row = last; break;
+        default: break;
+        }
+        if (row >= 0) {
+            announceRow(row);
+            return;
+        }
     }
     QDialog::keyPressEvent(event);
 }

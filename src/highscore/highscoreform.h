@@ -30,15 +30,32 @@ public:
     // Runs whenever the window is activated: no cell is ever shown selected.
     void FormActivate();
 
+    // The row that keys move through for assistive technology, 0 for rank 1;
+    // the grid itself takes no input and shows no selection.
+    int currentRow() const { return m_row; }
+
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void applyFonts();
+    // Reads row to assistive technology as the focus.
+    void announceRow(int row);
+    void announceRowLater();
+    QString rowText(int row) const;
 
     std::unique_ptr<Ui::THighScoreForm> ui;
+    TopTenModel *m_topTen;
     QPointer<QWidget> m_mainForm;
+    int m_row = 0;
+    // The score entry's new row, read first at the next showing; -1 for none.
+    int m_enteredRow = -1;
+    // Shown, and its first row not read yet.
+    bool m_rowPending = false;
+    bool m_announceQueued = false;
     bool m_fontsApplied = false;
 };

@@ -20,6 +20,7 @@ void CheckScore(TopTenModel &topTen, const QString &pointsText, const QString &l
     // Until the player names it, the new row shows the name its place held.
     table[row].name = before[row].name;
     topTen.setTable(table);
+    topTen.markEntered(row);
 
     const QString caption = QCoreApplication::translate("CheckScore", "Je komt op plaats %1 in de Top 10").arg(IntToStr(row + 1));
     const QString prompt = QCoreApplication::translate("CheckScore", "Geef je voornaam");

@@ -25,11 +25,17 @@ public:
     // What assistive technology reads above the columns; the rows are read by rank.
     void setColumnHeadings(const QStringList &headings);
 
+    // The score entry put a new score at row.
+    void markEntered(int row) { Q_EMIT rowEntered(row); }
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+Q_SIGNALS:
+    void rowEntered(int row);
 
 private:
     TopTen::Table m_table;

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void choose();
     void mainWindowInEveryLanguage_data();
     void mainWindowInEveryLanguage();
+    void qtsButtonsSpeakTheLanguageChosen_data();
+    void qtsButtonsSpeakTheLanguageChosen();
 
 private:
     QTemporaryDir m_config;
@@ -106,6 +108,24 @@ void tst_Language::choose()
     QFETCH(QStringList, uiLanguages);
     QFETCH(QString, chosen);
     QCOMPARE(Language::choose(uiLanguages), chosen);
+}
+
+void tst_Language::qtsButtonsSpeakTheLanguageChosen_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("cancel");
+    // With no language of the player's, the program speaks Dutch, and so do Qt's buttons.
+    QTest::newRow("none matched") << QString() << QStringLiteral("Annuleren");
+    QTest::newRow("nl") << QStringLiteral("nl") << QStringLiteral("Annuleren");
+    QTest::newRow("de") << QStringLiteral("de") << QStringLiteral("Abbrechen");
+}
+
+void tst_Language::qtsButtonsSpeakTheLanguageChosen()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, cancel);
+    QVERIFY(Language::install(language));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
 }
 
 void tst_Language::mainWindowInEveryLanguage_data()

@@ -51,10 +51,11 @@ fr)
     e2e_log "usage: $0 <executable> <en|de|fr|nl|C>"
     exit 2 ;;
 esac
-# Qt's own buttons come from Qt's catalogues.
+# Qt's own buttons come from Qt's catalogues; with no language matched, the
+# game speaks Dutch, and so do they.
 case $language in
-C | en) cancel=Cancel ;;
-nl) cancel=Annuleren ;;
+en) cancel=Cancel ;;
+C | nl) cancel=Annuleren ;;
 de) cancel=Abbrechen ;;
 fr) cancel=Annuler ;;
 esac

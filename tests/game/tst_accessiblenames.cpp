@@ -33,7 +33,8 @@ QList<Heard> g_heard;
 
 void hear(QAccessibleEvent *event)
 {
-    if (event->type() != QAccessible::Focus && event->type() != QAccessible::ObjectShow)
+    if (event->type() != QAccessible::Focus && event->type() != QAccessible::ObjectShow
+        && event->type() != QAccessible::NameChanged)
         return;
     QAccessibleInterface *iface = event->accessibleInterface();
     g_heard.append({event->type(), event->object(), iface ? QAccessible::uniqueId(iface) : 0,
@@ -183,11 +184,12 @@ void tst_AccessibleNames::screenReaderHearsThePlay()
         }
         return Heard{};
     };
-    const auto spoken = [this](ImageControl *card) {
+    const auto spoken = [this](ImageControl *card, const QString &face = QStringLiteral("open")) {
         const int place = placeOf(card);
-        return QStringLiteral("Kaart rij %1, kolom %2: open, foto %3")
+        return QStringLiteral("Kaart rij %1, kolom %2: %3, foto %4")
             .arg(Board::placeRow(place) + 1)
             .arg(Board::placeColumn(place) + 1)
+            .arg(face)
             .arg(card->tag() + 1);
     };
 
@@ -195,10 +197,10 @@ void tst_AccessibleNames::screenReaderHearsThePlay()
     startGame(form(), 1);
     QTRY_COMPARE(lastFocus().name, spoken(cardAt(0)));
 
-    // T: the time, the points and the level, as a notification.
+    // T: the time, the points, the mistakes and the level, as a notification.
     QTest::keyClick(&form(), Qt::Key_T);
     QCOMPARE(g_heard.last().type, QAccessible::ObjectShow);
-    QCOMPARE(g_heard.last().name, QStringLiteral("Nog 50 seconden, 100 punten, niveau 1"));
+    QCOMPARE(g_heard.last().name, QStringLiteral("Nog 50 seconden, 100 punten, 0 fouten, niveau 1"));
 
     // Each turn is heard as a focus on a new object: its face, and after the
     // second card what the pair did.
@@ -211,7 +213,7 @@ void tst_AccessibleNames::screenReaderHearsThePlay()
         ImageControl *card;
         QString outcome;
     };
-    const QList<Turn> turns{{first, {}}, {other, "geen paar"}, {first, {}}, {partner, "paar gevonden"}};
+    const QList<Turn> turns{{first, {}}, {other, "geen paar, 95 punten, 1 fout"}, {first, {}}, {partner, "paar gevonden, 105 punten"}};
     QAccessible::Id previous = 0;
     for (const Turn &turn : turns) {
         if (turn.card == first && turn.outcome.isEmpty() && previous != 0) {
@@ -221,7 +223,7 @@ void tst_AccessibleNames::screenReaderHearsThePlay()
         const QAccessible::Id moved = lastFocus().id;
         QTest::keyClick(&form(), Qt::Key_Space);
         const Heard heard = lastFocus();
-        QCOMPARE(heard.name, spoken(turn.card));
+        QCOMPARE(heard.name, spoken(turn.card, turn.outcome.startsWith("paar") ? "gevonden" : "open"));
         QCOMPARE(heard.description, turn.outcome);
         QVERIFY(heard.id != moved);
         previous = heard.id;
@@ -244,10 +246,13 @@ void tst_AccessibleNames::screenReaderHearsThePlay()
     QCOMPARE(m_play->dialogs->messages, QStringList{"Je gaat nu naar niveau 2"});
     const int place = focusFrame()->place();
     QTRY_COMPARE(lastFocus().name, spoken(cardAt(place)));
-    // What was read stays as it was read, also when the card changes.
+    // Once read, the focus follows its card: the preview ends, all face down.
     const QAccessible::Id id = lastFocus().id;
-    game().HandleGameTimer(); // the preview ends: all cards face down
-    QCOMPARE(QAccessible::accessibleInterface(id)->text(QAccessible::Name), spoken(cardAt(place)));
+    game().HandleGameTimer();
+    QTRY_COMPARE(QAccessible::accessibleInterface(id)->text(QAccessible::Name),
+                 spoken(cardAt(place)).section(QLatin1Char(':'), 0, 0) + QStringLiteral(": dicht"));
+    QVERIFY(std::any_of(g_heard.cbegin(), g_heard.cend(),
+                        [id](const Heard &heard) { return heard.type == QAccessible::NameChanged && heard.id == id; }));
 }
 
 QTEST_MAIN(tst_AccessibleNames)

@@ -2,6 +2,7 @@
 #include "game/board.h"
 #include "game/boardaccess.h"
 #include "game/gamerules.h"
+#include "platform/widgets/accessibility.h"
 #include "platform/widgets/imagecontrol.h"
 
 #include <QAccessible>
@@ -9,9 +10,48 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using Platform::ImageControl;
+
+namespace {
+
+// What assistive technology was told, with the texts as they were when it
+// was told only where the test reads them then (reading is what a screen
+// reader does, and what the focus waits for).
+struct Told
+{
+    QAccessible::Event type;
+    QAccessible::Id id;
+    QString name;
+    QString description;
+};
+
+QList<Told> g_told;
+bool g_readAtOnce = true;
+
+void tell(QAccessibleEvent *event)
+{
+    const QAccessible::Event type = event->type();
+    if (type != QAccessible::Focus && type != QAccessible::ObjectShow && type != QAccessible::NameChanged
+        && type != QAccessible::DescriptionChanged)
+        return;
+    QAccessibleInterface *iface = event->accessibleInterface();
+    if (!iface || iface->object()->objectName().startsWith(QLatin1String("Card")))
+        return; // the cards' own names; the screen reader hears their stand-ins
+    const bool read = g_readAtOnce || type == QAccessible::ObjectShow;
+    g_told.append({type, QAccessible::uniqueId(iface), read ? iface->text(QAccessible::Name) : QString(),
+                   read ? iface->text(QAccessible::Description) : QString()});
+}
+
+QString textOf(QAccessible::Id id, QAccessible::Text text)
+{
+    QAccessibleInterface *iface = QAccessible::accessibleInterface(id);
+    return iface ? iface->text(text) : QStringLiteral("<gone>");
+}
+
+} // namespace
 
 // The board's keys and names on a bare panel, without the main window: the
 // access only asks for turns, and the test answers like the game would.
@@ -28,8 +68,20 @@ private Q_SLOTS:
     void keys();
     void statusKey();
     void clickAsksForItsCard();
+    void focusFollowsItsCardOnceRead();
+    void pairsAreToldWithTheScore_data();
+    void pairsAreToldWithTheScore();
+    void lastPairIsToldBeforeTheDealsEnd_data();
+    void lastPairIsToldBeforeTheDealsEnd();
+    void wrongPairTurningBackIsTold();
 
 private:
+    // Plays as the game does: turns what is asked for and scores it.
+    void playLikeTheGame(bool scored);
+    void turnByKey(int card);
+    void moveTo(int card);
+    Told lastOf(QAccessible::Event type) const;
+
     bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false);
     static QString nameOf(QObject *object);
 
@@ -37,6 +89,8 @@ private:
     Board *m_board = nullptr;
     QList<ImageControl *> m_cards;
     BoardAccess *m_access = nullptr;
+    int m_points = 0;
+    int m_mistakes = 0;
 };
 
 void tst_BoardAccess::init()
@@ -52,7 +106,57 @@ void tst_BoardAccess::init()
 
 void tst_BoardAccess::cleanup()
 {
+    Platform::setAccessibleEventObserver({});
+    g_told.clear();
+    g_readAtOnce = true;
     m_window.reset();
+}
+
+void tst_BoardAccess::playLikeTheGame(bool scored)
+{
+    m_access->setPlaying(true);
+    m_access->ResetBoardFocus();
+    m_access->setScore(scored, 100, 0);
+    m_points = 100;
+    m_mistakes = 0;
+    connect(m_access, &BoardAccess::turnRequested, m_window.get(), [this, scored](int card) {
+        const Board::Turn turn = m_board->turnCard(card);
+        if (scored && turn == Board::Turn::WrongPair) {
+            m_points -= 5;
+            ++m_mistakes;
+        }
+        if (scored && turn == Board::Turn::RightPair)
+            m_points += 10;
+        m_access->setScore(scored, m_points, m_mistakes);
+        if (m_board->allPairsFound())
+            m_access->dealCompleted(scored ? 570 : 0, m_points + (scored ? 570 : 0));
+    });
+    Platform::setAccessibleEventObserver(tell);
+}
+
+void tst_BoardAccess::turnByKey(int card)
+{
+    moveTo(card);
+    press(Qt::Key_Space);
+}
+
+void tst_BoardAccess::moveTo(int card)
+{
+    const int place = m_board->placeOf(card);
+    while (m_access->frame()->place() != place) {
+        const int row = Board::placeRow(place) - Board::placeRow(m_access->frame()->place());
+        const int column = Board::placeColumn(place) - Board::placeColumn(m_access->frame()->place());
+        press(row > 0 ? Qt::Key_Down : row < 0 ? Qt::Key_Up : column > 0 ? Qt::Key_Right : Qt::Key_Left);
+    }
+}
+
+Told tst_BoardAccess::lastOf(QAccessible::Event type) const
+{
+    for (auto it = g_told.crbegin(); it != g_told.crend(); ++it) {
+        if (it->type == type)
+            return *it;
+    }
+    return {QAccessible::InvalidEvent, 0, {}, {}};
 }
 
 bool tst_BoardAccess::press(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat)
@@ -80,6 +184,14 @@ void tst_BoardAccess::namesFollowTheBoard()
     }
     m_board->ShowBackside(4);
     QVERIFY(nameOf(m_cards.at(4)).endsWith(QStringLiteral(": dicht")));
+    // A found pair says so on both cards, until the next deal.
+    m_board->ShowAllBacksides();
+    m_board->turnCard(2);
+    m_board->turnCard(3);
+    for (int card : {2, 3})
+        QVERIFY2(nameOf(m_cards.at(card)).endsWith(QStringLiteral(": gevonden, foto 2")), qPrintable(nameOf(m_cards.at(card))));
+    m_board->resetDeal();
+    QVERIFY(nameOf(m_cards.at(3)).endsWith(QStringLiteral(": open, foto 2")));
     // Own photos are named by their files once the faces show them.
     m_access->setFaceNames({"a", "b", "strand", "d", "e", "f"});
     m_board->ShowPicture(4);
@@ -175,6 +287,132 @@ void tst_BoardAccess::clickAsksForItsCard()
     // The mouse hides the frame; it stays on its place for the next key.
     QVERIFY(m_access->frame()->isHidden());
     QCOMPARE(m_access->frame()->place(), BoardFocus::StartPlace);
+}
+
+void tst_BoardAccess::focusFollowsItsCardOnceRead()
+{
+    playLikeTheGame(true);
+    g_readAtOnce = false;
+    press(Qt::Key_Right);
+    press(Qt::Key_Left);
+    const Told focus = lastOf(QAccessible::Focus);
+    QVERIFY(focus.id);
+    const int card = m_board->cardAt(0);
+    // The end of the preview before the screen reader has read the focus: it
+    // still hears the face that was shown.
+    m_board->ShowAllBacksides();
+    QCoreApplication::processEvents();
+    QCOMPARE(lastOf(QAccessible::NameChanged).type, QAccessible::InvalidEvent);
+    QCOMPARE(textOf(focus.id, QAccessible::Name), QStringLiteral("Kaart rij 1, kolom 1: open, foto %1").arg(Board::pictureOf(card) + 1));
+    // Once read, the focused object says the card as it is, and tells of the change.
+    QTRY_COMPARE(textOf(focus.id, QAccessible::Name), QStringLiteral("Kaart rij 1, kolom 1: dicht"));
+    QCOMPARE(lastOf(QAccessible::NameChanged).id, focus.id);
+    // Read, it follows at once; other cards leave it alone.
+    const int told = g_told.size();
+    m_board->ShowPicture(card);
+    QCOMPARE(textOf(focus.id, QAccessible::Name), QStringLiteral("Kaart rij 1, kolom 1: open, foto %1").arg(Board::pictureOf(card) + 1));
+    m_board->ShowPicture(m_board->cardAt(5));
+    QCOMPARE(g_told.size(), told + 1);
+}
+
+void tst_BoardAccess::pairsAreToldWithTheScore_data()
+{
+    QTest::addColumn<bool>("scored");
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<QStringList>("told"); // after the wrong pair and after the right one
+    QTest::newRow("by key") << true << true << QStringList{"geen paar, 95 punten, 1 fout", "paar gevonden, 105 punten"};
+    QTest::newRow("by mouse") << true << false << QStringList{"geen paar, 95 punten, 1 fout", "paar gevonden, 105 punten"};
+    QTest::newRow("practice") << false << true << QStringList{"geen paar", "paar gevonden"};
+}
+
+void tst_BoardAccess::pairsAreToldWithTheScore()
+{
+    QFETCH(bool, scored);
+    QFETCH(bool, byKey);
+    QFETCH(QStringList, told);
+    playLikeTheGame(scored);
+    m_board->ShowAllBacksides();
+    const auto turn = [&](int card) {
+        if (byKey) {
+            turnByKey(card);
+        } else {
+            m_access->HideBoardFocus();
+            Q_EMIT m_cards.at(card)->clicked(m_cards.at(card));
+        }
+    };
+    const auto heard = [&] {
+        return byKey ? lastOf(QAccessible::Focus).description : lastOf(QAccessible::ObjectShow).name;
+    };
+    turn(0);
+    turn(2);
+    QCOMPARE(heard(), told.at(0));
+    m_board->turnBackWrongPair();
+    turn(4);
+    turn(5);
+    QCOMPARE(heard(), told.at(1));
+    if (byKey)
+        QCOMPARE(lastOf(QAccessible::Focus).name,
+                 QStringLiteral("Kaart rij %1, kolom %2: gevonden, foto 3").arg(Board::placeRow(m_board->placeOf(5)) + 1).arg(Board::placeColumn(m_board->placeOf(5)) + 1));
+}
+
+void tst_BoardAccess::lastPairIsToldBeforeTheDealsEnd_data()
+{
+    QTest::addColumn<bool>("scored");
+    QTest::addColumn<int>("pairTold"); // as a focus, or a notification before the level message
+    QTest::addColumn<QString>("pair");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("scored") << true << int(QAccessible::ObjectShow) << ", paar gevonden, 160 punten"
+                            << "Alle paren gevonden, bonus 570 punten, nu 730 punten";
+    QTest::newRow("practice") << false << int(QAccessible::Focus) << "paar gevonden"
+                              << "Alle paren gevonden, einde van het oefenen";
+}
+
+void tst_BoardAccess::lastPairIsToldBeforeTheDealsEnd()
+{
+    QFETCH(bool, scored);
+    QFETCH(int, pairTold);
+    QFETCH(QString, pair);
+    QFETCH(QString, end);
+    playLikeTheGame(scored);
+    m_board->ShowAllBacksides();
+    for (int card = 0; card < Board::CardCount - 1; ++card)
+        turnByKey(card);
+    moveTo(Board::CardCount - 1);
+    g_told.clear();
+    press(Qt::Key_Space);
+    // The pair with its card, then the deal's end, each once.
+    QCOMPARE(g_told.size(), 2);
+    QCOMPARE(int(g_told.at(0).type), pairTold);
+    const QString card = QStringLiteral("Kaart rij %1, kolom %2: gevonden, foto 6")
+                             .arg(Board::placeRow(m_board->placeOf(11)) + 1)
+                             .arg(Board::placeColumn(m_board->placeOf(11)) + 1);
+    if (pairTold == QAccessible::Focus) {
+        QCOMPARE(g_told.at(0).name, card);
+        QCOMPARE(g_told.at(0).description, pair);
+    } else {
+        QCOMPARE(g_told.at(0).name, card + pair);
+    }
+    QCOMPARE(g_told.at(1).type, QAccessible::ObjectShow);
+    QCOMPARE(g_told.at(1).name, end);
+}
+
+void tst_BoardAccess::wrongPairTurningBackIsTold()
+{
+    playLikeTheGame(true);
+    m_board->ShowAllBacksides();
+    turnByKey(0);
+    turnByKey(11);
+    const Told focus = lastOf(QAccessible::Focus);
+    QCOMPARE(focus.description, QStringLiteral("geen paar, 95 punten, 1 fout"));
+    m_board->turnBackWrongPair();
+    m_access->wrongPairTurnedBack();
+    QCOMPARE(lastOf(QAccessible::ObjectShow).name, QStringLiteral("weer dicht"));
+    // Where the screen reader's focus is, the card reads as it lies now.
+    QTRY_VERIFY(textOf(focus.id, QAccessible::Name).endsWith(QStringLiteral(": dicht")));
+    QCOMPARE(textOf(focus.id, QAccessible::Description), QString());
+    // The game's end, with its score.
+    m_access->gameOver(1, 3);
+    QCOMPARE(lastOf(QAccessible::ObjectShow).name, QStringLiteral("Eindstand: 1 punt, niveau 3"));
 }
 
 QTEST_MAIN(tst_BoardAccess)

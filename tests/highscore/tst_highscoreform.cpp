@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "highscore/highscoreform.h"
 #include "highscore/toptenmodel.h"
+#include "platform/widgets/accessibility.h"
 #include "toptentable.h"
 
 #include <QAccessible>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QHeaderView>
 #include <QTableView>
@@ -23,6 +25,7 @@ private Q_SLOTS:
     void centredOverTheMainWindowAtEveryShowing();
     void noCellIsSelected();
     void readsWithHeadersAndRanks();
+    void rowsAreReadByKeys();
 };
 
 void tst_HighScoreForm::closesOnlyThroughItsButton_data()
@@ -140,7 +143,66 @@ void tst_HighScoreForm::readsWithHeadersAndRanks()
     QCOMPARE(close->text(QAccessible::Name), QStringLiteral("Sluiten"));
     QCOMPARE(close->text(QAccessible::Description), QStringLiteral("Toets S"));
     QCOMPARE(QAccessible::queryAccessibleInterface(&form)->text(QAccessible::Description),
-             QStringLiteral("Sluiten met toets S"));
+             QStringLiteral("Rijen met de pijltjestoetsen, sluiten met toets S"));
+}
+
+void tst_HighScoreForm::rowsAreReadByKeys()
+{
+    QStringList heard;
+    Platform::setAccessibleEventObserver([&heard](QAccessibleEvent *event) {
+        if (event->type() == QAccessible::Focus)
+            heard << event->accessibleInterface()->text(QAccessible::Name);
+    });
+    const auto restore = qScopeGuard([] { Platform::setAccessibleEventObserver({}); });
+    TopTenModel topTen;
+    topTen.setTable(TopTen::defaultTable());
+    topTen.setCell(TopTen::NameColumn, 1, QString());
+    THighScoreForm form(&topTen);
+    auto *grid = form.findChild<QTableView *>(QStringLiteral("HighScoreStringGrid"));
+    const QString first = QStringLiteral("Plaats 1: %1 punten, %2, niveau %3")
+                              .arg(topTen.cell(0, 0), topTen.cell(1, 0), topTen.cell(2, 0));
+
+    // Opened from the menu: rank 1 is read after the window.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_COMPARE(heard, QStringList{first});
+    // The arrows stop at the ends, Tab and Shift+Tab go round; the look stays.
+    struct Key
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    };
+    for (const Key &key : {Key{Qt::Key_Up, {}, 0}, Key{Qt::Key_Down, {}, 1}, Key{Qt::Key_Tab, {}, 2},
+                           Key{Qt::Key_Backtab, Qt::ShiftModifier, 1}, Key{Qt::Key_End, {}, 9}, Key{Qt::Key_Down, {}, 9},
+                           Key{Qt::Key_Tab, {}, 0}, Key{Qt::Key_Backtab, Qt::ShiftModifier, 9}, Key{Qt::Key_Home, {}, 0}}) {
+        QTest::keyClick(&form, Qt::Key(key.key), key.modifiers);
+        QCOMPARE(form.currentRow(), key.row);
+        QVERIFY(heard.last().startsWith(QStringLiteral("Plaats %1: ").arg(key.row + 1)));
+    }
+    QTest::keyClick(&form, Qt::Key_Down);
+    QCOMPARE(heard.last(), QStringLiteral("Plaats 2: %1 punten, niveau %2").arg(topTen.cell(0, 1), topTen.cell(2, 1)));
+    QVERIFY(!grid->isEnabled());
+    QVERIFY(grid->selectionModel()->selectedIndexes().isEmpty());
+    QVERIFY(form.isVisible());
+    form.hide();
+
+    // After a score entry the new row is read first.
+    QWidget main;
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    heard.clear();
+    topTen.markEntered(6);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_COMPARE(heard.size(), 1);
+    QVERIFY2(heard.first().startsWith(QStringLiteral("Plaats 7: ")), qPrintable(heard.first()));
+    // A score entered while it is open is read at once.
+    topTen.markEntered(3);
+    QCOMPARE(heard.size(), 2);
+    QVERIFY(heard.last().startsWith(QStringLiteral("Plaats 4: ")));
 }
 
 QTEST_MAIN(tst_HighScoreForm)

@@ -33,5 +33,7 @@ bool windowManagerPlacesOnMap() { return true; }
 bool atspiChangeCarriesNoText() { return true; }
 bool atspiDropsValueText() { return true; }
 bool accessibleCacheKeepsConnections() { return true; }
+// Where no screen reader is asked, no Alt comes late, and nothing is held back.
+bool atspiDeliversAltAfterItsMenu() { return true; }
 
 } // namespace Workaround

@@ -52,5 +52,9 @@ bool atspiDropsValueText();
 // Qt 6.4's accessibility cache connects to an object's end once per interface it makes and
 // never disconnects; none filed.
 bool accessibleCacheKeepsConnections();
+// Qt 6.4 holds each key back while the screen reader is asked about it (up to 100 ms, then
+// "QSpiApplication::keyEventError ... NoReply"), but takes the Alt+letter of a menu at once: the
+// Alt before it arrives after the menu opened, and a menu closes on Alt; none filed.
+bool atspiDeliversAltAfterItsMenu();
 
 } // namespace Workaround

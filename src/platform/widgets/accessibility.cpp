@@ -5,7 +5,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QWidget>
@@ -35,6 +39,19 @@ public:
     }
 };
 
+std::function<void(QAccessibleEvent *)> &eventObserver()
+{
+    static std::function<void(QAccessibleEvent *)> observer;
+    return observer;
+}
+
+void send(QAccessibleEvent *event)
+{
+    if (eventObserver())
+        eventObserver()(event);
+    QAccessible::updateAccessibility(event);
+}
+
 // The stand-in that a focus announcement lands on.
 class FocusEcho : public QWidget
 {
@@ -49,9 +66,68 @@ public:
         hide();
     }
 
+    void announce(QWidget *source, QAccessible::Role role, const QString &name, const QString &description)
+    {
+        m_source = source;
+        m_read = false;
+        m_stale = false;
+        this->role = role;
+        this->name = name;
+        this->description = description;
+    }
+
+    bool standsFor(const QWidget *widget) const { return widget && m_source == widget; }
+
+    // The source changed: told at once when what was announced has been
+    // read, else as soon as it is.
+    void sourceChanged()
+    {
+        m_stale = true;
+        if (m_read)
+            refresh();
+    }
+
+    // Assistive technology asked for a text.
+    void textRead()
+    {
+        if (m_read)
+            return;
+        m_read = true;
+        // Not within the screen reader's own call.
+        if (m_stale)
+            QMetaObject::invokeMethod(this, &FocusEcho::refresh, Qt::QueuedConnection);
+    }
+
     QAccessible::Role role = QAccessible::NoRole;
     QString name;
     QString description;
+
+private:
+    void refresh()
+    {
+        if (!m_stale)
+            return;
+        m_stale = false;
+        QAccessibleInterface *source = m_source ? QAccessible::queryAccessibleInterface(m_source.data()) : nullptr;
+        if (!source)
+            return;
+        const QString newName = source->text(QAccessible::Name);
+        const QString newDescription = source->text(QAccessible::Description);
+        if (newName != name) {
+            name = newName;
+            QAccessibleEvent event(this, QAccessible::NameChanged);
+            send(&event);
+        }
+        if (newDescription != description) {
+            description = newDescription;
+            QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+            send(&event);
+        }
+    }
+
+    QPointer<QWidget> m_source;
+    bool m_read = false;
+    bool m_stale = false;
 };
 
 class AccessibleFocusEcho : public QAccessibleWidget
@@ -64,13 +140,15 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        const auto *echo = static_cast<const FocusEcho *>(widget());
+        auto *echo = static_cast<FocusEcho *>(widget());
         switch (t) {
-        case QAccessible::Name: return echo->name;
-        case QAccessible::Description: return echo->description;
+        case QAccessible::Name: echo->textRead(); return echo->name;
+        case QAccessible::Description: echo->textRead(); return echo->description;
         default: return QAccessibleWidget::text(t);
         }
     }
+
+    QAccessible::Role role() const override { return static_cast<const FocusEcho *>(widget())->role; }
 
     QAccessible::State state() const override
     {
@@ -143,19 +221,6 @@ QAccessibleInterface *accessibleFactory(const QString &className, QObject *objec
     return nullptr;
 }
 
-std::function<void(QAccessibleEvent *)> &eventObserver()
-{
-    static std::function<void(QAccessibleEvent *)> observer;
-    return observer;
-}
-
-void send(QAccessibleEvent *event)
-{
-    if (eventObserver())
-        eventObserver()(event);
-    QAccessible::updateAccessibility(event);
-}
-
 void installFactory()
 {
     static const bool installed = [] {
@@ -167,14 +232,20 @@ void installFactory()
 
 } // namespace
 
-void announceFocus(QWidget *widget)
+namespace {
+
+FocusEcho *focusEcho(QWidget *parent)
 {
-    QWidget *parent = widget ? widget->parentWidget() : nullptr;
-    QAccessibleInterface *source = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
-    if (!parent || !source)
+    return parent ? parent->findChild<FocusEcho *>(QLatin1String(FocusEchoName), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void announceFocusOf(QWidget *source, QWidget *parent, const QRect &geometry, QAccessible::Role role,
+                     const QString &name, const QString &description)
+{
+    if (!parent)
         return;
     installFactory();
-    auto *echo = parent->findChild<FocusEcho *>(QLatin1String(FocusEchoName), Qt::FindDirectChildrenOnly);
+    FocusEcho *echo = focusEcho(parent);
     if (!echo)
         echo = new FocusEcho(parent);
     // A fresh interface has a fresh id, and so a new path on the bus: to the
@@ -186,18 +257,42 @@ void announceFocus(QWidget *widget)
     // Safe, as nothing else listens to the stand-in's end.
     if (Workaround::accessibleCacheKeepsConnections())
         QObject::disconnect(echo, &QObject::destroyed, nullptr, nullptr);
-    echo->setGeometry(widget->geometry());
-    echo->role = source->role();
-    echo->name = source->text(QAccessible::Name);
-    echo->description = source->text(QAccessible::Description);
+    echo->setGeometry(geometry);
+    echo->announce(source, role, name, description);
     QAccessibleEvent event(echo, QAccessible::Focus);
     send(&event);
 }
 
+} // namespace
+
+void announceFocus(QWidget *widget)
+{
+    QWidget *parent = widget ? widget->parentWidget() : nullptr;
+    QAccessibleInterface *source = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    if (!parent || !source)
+        return;
+    announceFocusOf(widget, parent, widget->geometry(), source->role(), source->text(QAccessible::Name),
+                    source->text(QAccessible::Description));
+}
+
+void announceFocus(QWidget *parent, const QRect &geometry, QAccessible::Role role, const QString &name,
+                   const QString &description)
+{
+    announceFocusOf(nullptr, parent, geometry, role, name, description);
+}
+
+void focusTextChanged(QWidget *widget)
+{
+    FocusEcho *echo = focusEcho(widget ? widget->parentWidget() : nullptr);
+    if (echo && echo->standsFor(widget))
+        echo->sourceChanged();
+}
+
 QWidget *announcer(const QWidget *window)
 {
-    return window ? window->findChild<Announcer *>(QLatin1String(AnnouncerName), Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    const QList<Announcer *> all = window ? window->findChildren<Announcer *>(QLatin1String(AnnouncerName), Qt::FindDirectChildrenOnly)
+                                          : QList<Announcer *>();
+    return all.isEmpty() ? nullptr : all.last();
 }
 
 void announce(QWidget *window, const QString &text)
@@ -205,9 +300,12 @@ void announce(QWidget *window, const QString &text)
     if (!window || text.isEmpty())
         return;
     installFactory();
-    QWidget *target = announcer(window);
-    if (!target)
-        target = new Announcer(window);
+    // The oldest go; a screen reader has read them long since.
+    constexpr int Kept = 8;
+    QList<Announcer *> all = window->findChildren<Announcer *>(QLatin1String(AnnouncerName), Qt::FindDirectChildrenOnly);
+    while (all.size() >= Kept)
+        delete all.takeFirst();
+    auto *target = new Announcer(window);
     target->setAccessibleName(text);
     QAccessibleEvent event(target, QAccessible::ObjectShow);
     send(&event);
@@ -223,6 +321,54 @@ void setAccessibleValueText(QProgressBar *bar, std::function<QString(int)> value
     // An interface made before this call is Qt's own; the next one is ours.
     if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(bar))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+}
+
+namespace {
+
+// Qt's bridge hands a held key back as an event it posts, never a
+// spontaneous one; the Alt of the Alt+letter that opened a menu is the first
+// such Alt the menu gets before any Alt is released.
+class LateAltFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (auto *menu = qobject_cast<QMenu *>(watched); menu && (QGuiApplication::keyboardModifiers() & Qt::AltModifier))
+                m_openedWithAlt = menu;
+            break;
+        case QEvent::KeyRelease:
+            if (!event->spontaneous() && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Alt)
+                m_openedWithAlt = nullptr;
+            break;
+        case QEvent::KeyPress:
+            if (!event->spontaneous() && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Alt && m_openedWithAlt
+                && watched == m_openedWithAlt) {
+                m_openedWithAlt = nullptr;
+                return true;
+            }
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMenu> m_openedWithAlt;
+};
+
+} // namespace
+
+void keepMenusOpenOnLateAlt()
+{
+    static QPointer<LateAltFilter> filter;
+    if (filter || !qApp)
+        return;
+    filter = new LateAltFilter(qApp);
+    qApp->installEventFilter(filter);
 }
 
 void setAccessibleEventObserver(std::function<void(QAccessibleEvent *)> observer)
