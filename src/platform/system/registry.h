@@ -11,8 +11,9 @@
 namespace Platform {
 
 // The typed registry accessor: keys under HKEY_CURRENT_USER, dword and text
-// values, the registry's error texts. Two backends: on Windows the real
-// registry (registry_windows.cpp), elsewhere the export file fileName() (see
+// values, the registry's error texts. Its rules are registry.cpp's, over two
+// backends (registry_p.h): on Windows the real registry
+// (registry_windows.cpp), elsewhere the export file fileName() (see
 // regformat.h) standing in for the hive (registry_posix.cpp).
 //
 // What is read is read at OpenKey(); changes are written when the key is

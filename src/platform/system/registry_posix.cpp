@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "platform/system/registry.h"
 
-#include "platform/core/exception.h"
 #include "platform/core/regformat.h"
-#include "platform/system/storefile_posix.h"
 #include "platform/core/version.h"
+#include "platform/system/registry_p.h"
+#include "platform/system/storefile_posix.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -21,16 +21,9 @@ namespace Platform {
 
 namespace {
 
-[[noreturn]] void fail(const char *format, const QString &name)
-{
-    throw ERegistryException(QCoreApplication::translate("Registry", format).arg(name));
-}
-
 using RegFormat::Document;
 using RegFormat::Key;
 using RegFormat::Value;
-
-const QString RootKey = QStringLiteral("HKEY_CURRENT_USER");
 
 QStringList components(const QString &path)
 {
@@ -65,110 +58,106 @@ QByteArray identity(const QString &path)
         + QByteArray::number(qlonglong(info.st_mtim.tv_nsec));
 }
 
-} // namespace
-
-struct Registry::Private
+// The export file, read whole at the first open and written whole, renamed
+// over the old one, at the commit.
+class FileBackend : public RegistryBackend
 {
-    WriteHook beforeWrite;
-    QString path;
-    bool loaded = false;
-    Damage damage = Damage::None;
-    int readError = 0;
-    Document document;
-    QByteArray snapshot;
+public:
+    FileBackend(const Registry::WriteHook *beforeWrite, RegistryStatus *status)
+        : m_beforeWrite(beforeWrite)
+        , m_status(status)
+    {
+    }
 
-    std::unique_ptr<StoreFile::Lock> lock;
-    bool lockTried = false;
-    int lockError = 0;
+    int lock() override;
+    bool reread(bool) override
+    {
+        load();
+        return true;
+    }
+    void readStore() override
+    {
+        if (!m_loaded)
+            load();
+    }
+    std::optional<Opened> open(const QStringList &path, bool canCreate) override;
+    std::optional<RegistryValue> value(const QString &name) const override;
+    void write(const QString &name, const RegistryValue &value) override;
+    int store() override;
+    QString setAside(const QStringList &target, const QByteArray &seen, int *error) override;
 
-    QStringList key; // the open key, spelled as stored
-    bool keyOpen = false;
-    bool changed = false;
-    QString firstWritten;
-    int storeError = 0;
-
+private:
     void load();
-    bool lockForWriting();
-    int store();
     QStringList spelling(const QStringList &path, bool *exists) const;
     qsizetype openKeyIndex() const;
-    const Value *findValue(const QString &name) const;
-    void write(Value value);
+
+    const Registry::WriteHook *m_beforeWrite;
+    RegistryStatus *m_status;
+    QString m_path;
+    bool m_loaded = false;
+    Document m_document;
+    std::unique_ptr<StoreFile::Lock> m_lock;
+    QStringList m_key; // the open key from the root, spelled as stored
 };
 
-void Registry::Private::load()
+void FileBackend::load()
 {
-    path = Registry::fileName();
-    loaded = true;
-    damage = Damage::None;
-    readError = 0;
-    document.clear();
-    snapshot.clear();
+    m_path = Registry::fileName();
+    m_loaded = true;
+    m_status->damage = Registry::Damage::None;
+    m_status->readError = 0;
+    m_document.clear();
+    m_status->snapshot.clear();
     QByteArray bytes;
-    switch (StoreFile::readSmall(path, MaxFileSize, &bytes, &readError)) {
+    switch (StoreFile::readSmall(m_path, Registry::MaxFileSize, &bytes, &m_status->readError)) {
     case StoreFile::Read::Missing:
         // No file, or no folder for it, is an empty store.
         return;
     case StoreFile::Read::Done:
-        snapshot = digest(bytes);
+        m_status->snapshot = digest(bytes);
         if (auto parsed = RegFormat::parse(bytes); parsed && !parsed->isEmpty()) {
-            document = std::move(*parsed);
+            m_document = std::move(*parsed);
             return;
         }
         // The save always writes the key, so a file without one was cut
         // short (or emptied) as surely as one that ends inside a line.
-        damage = Damage::Malformed;
+        m_status->damage = Registry::Damage::Malformed;
         return;
     case StoreFile::Read::TooLarge:
-        damage = Damage::TooLarge;
+        m_status->damage = Registry::Damage::TooLarge;
         break;
     case StoreFile::Read::NotAFile:
-        damage = Damage::NotAFile;
+        m_status->damage = Registry::Damage::NotAFile;
         break;
     case StoreFile::Read::Failed:
-        damage = Damage::Unreadable;
+        m_status->damage = Registry::Damage::Unreadable;
         break;
     }
-    snapshot = digest(identity(path));
+    m_status->snapshot = digest(identity(m_path));
 }
 
-bool Registry::Private::lockForWriting()
+int FileBackend::lock()
 {
-    if (lockTried)
-        return lock && lock->isLocked();
-    lockTried = true;
-    lockError = StoreFile::makeFolder(QFileInfo(Registry::fileName()).absolutePath());
-    if (lockError)
-        return false;
-    // Two copies of the game may end at the same moment: each reads the file,
-    // adds its rows and writes it under this lock, so that neither loses the
-    // other's (see the merge in the high-score store).
-    lock = std::make_unique<StoreFile::Lock>(Registry::lockName());
-    lockError = lock->lock(LockWaitMs);
-    if (lockError)
-        return false;
-    // Someone may have written the file since it was read; nothing has been
-    // changed here yet, as changes take the lock first.
-    load();
-    return true;
+    if (const int error = StoreFile::makeFolder(QFileInfo(Registry::fileName()).absolutePath()))
+        return error;
+    m_lock = std::make_unique<StoreFile::Lock>(Registry::lockName());
+    return m_lock->lock(Registry::LockWaitMs);
 }
 
-int Registry::Private::store()
+int FileBackend::store()
 {
-    if (!lockForWriting())
-        return lockError;
-    const auto bytes = RegFormat::print(document);
+    const auto bytes = RegFormat::print(m_document);
     if (!bytes)
         return EINVAL;
-    if (const int refused = beforeWrite ? beforeWrite(1) : 0)
+    if (const int refused = *m_beforeWrite ? (*m_beforeWrite)(1) : 0)
         return refused;
-    if (const int error = StoreFile::write(path, *bytes))
+    if (const int error = StoreFile::write(m_path, *bytes))
         return error;
-    snapshot = digest(*bytes);
+    m_status->snapshot = digest(*bytes);
     return 0;
 }
 
-QStringList Registry::Private::spelling(const QStringList &wanted, bool *exists) const
+QStringList FileBackend::spelling(const QStringList &wanted, bool *exists) const
 {
     // Registry names ignore letter case: follow the stored spelling.
     QStringList spelled;
@@ -178,7 +167,7 @@ QStringList Registry::Private::spelling(const QStringList &wanted, bool *exists)
         if (!*exists)
             continue;
         *exists = false;
-        for (const Key &stored : document) {
+        for (const Key &stored : m_document) {
             const QStringList parts = components(stored.path);
             if (samePrefix(parts, spelled)) {
                 spelled.last() = parts[spelled.size() - 1];
@@ -190,194 +179,91 @@ QStringList Registry::Private::spelling(const QStringList &wanted, bool *exists)
     return spelled;
 }
 
-qsizetype Registry::Private::openKeyIndex() const
+qsizetype FileBackend::openKeyIndex() const
 {
-    for (qsizetype i = 0; i < document.size(); ++i) {
-        const QStringList parts = components(document[i].path);
-        if (parts.size() == key.size() && samePrefix(parts, key))
+    for (qsizetype i = 0; i < m_document.size(); ++i) {
+        const QStringList parts = components(m_document[i].path);
+        if (parts.size() == m_key.size() && samePrefix(parts, m_key))
             return i;
     }
     return -1;
 }
 
-const Value *Registry::Private::findValue(const QString &name) const
+std::optional<RegistryBackend::Opened> FileBackend::open(const QStringList &path, bool canCreate)
 {
-    const qsizetype index = keyOpen ? openKeyIndex() : -1;
-    if (index < 0)
-        return nullptr;
-    for (const Value &value : document[index].values) {
-        if (RegFormat::sameName(value.name, name))
-            return &value;
-    }
-    return nullptr;
+    bool exists = false;
+    const QStringList spelled = spelling(QStringList{RegistryRootKey} + path, &exists);
+    if (!exists && !canCreate)
+        return std::nullopt;
+    m_key = spelled;
+    if (!exists)
+        m_document.append(Key{spelled.join(u'\\'), {}});
+    return Opened{spelled.mid(1), !exists};
 }
 
-void Registry::Private::write(Value value)
+std::optional<RegistryValue> FileBackend::value(const QString &name) const
 {
-    if (!keyOpen)
-        fail(QT_TRANSLATE_NOOP("Registry", "Failed to set data for '%1'"), value.name);
-    lockForWriting();
-    if (damage != Damage::None)
-        fail(QT_TRANSLATE_NOOP("Registry", "Failed to set data for '%1'"), value.name);
+    const qsizetype index = openKeyIndex();
+    if (index < 0)
+        return std::nullopt;
+    const auto stored = std::find_if(m_document[index].values.begin(), m_document[index].values.end(),
+                                     [&](const Value &value) { return RegFormat::sameName(value.name, name); });
+    if (stored == m_document[index].values.end())
+        return std::nullopt;
+    RegistryValue value;
+    const auto *binary = std::get_if<RegFormat::Binary>(&stored->data);
+    if (const auto *dword = std::get_if<std::int32_t>(&stored->data)) {
+        value.kind = RegistryValue::Kind::Dword;
+        value.dword = *dword;
+    } else if (const auto *text = std::get_if<QString>(&stored->data)) {
+        value.kind = RegistryValue::Kind::Text;
+        value.text = *text;
+    } else if (binary && (binary->type == RegFormat::RegSz || binary->type == RegFormat::RegExpandSz)) {
+        // Unpaired surrogates are kept as stored; an odd last byte is no character.
+        value.kind = RegistryValue::Kind::Text;
+        value.text.resize(binary->bytes.size() / 2);
+        qFromLittleEndian<char16_t>(binary->bytes.constData(), value.text.size(), value.text.data());
+    }
+    return value;
+}
+
+void FileBackend::write(const QString &name, const RegistryValue &value)
+{
+    Value written{name, value.text};
+    if (value.kind == RegistryValue::Kind::Dword)
+        written.data = std::int32_t(value.dword);
     qsizetype index = openKeyIndex();
     if (index < 0) {
-        document.append(Key{key.join(u'\\'), {}});
-        index = document.size() - 1;
+        m_document.append(Key{m_key.join(u'\\'), {}});
+        index = m_document.size() - 1;
     }
-    Key *stored = &document[index];
-    if (firstWritten.isNull())
-        firstWritten = value.name;
-    changed = true;
-    for (Value &old : stored->values) {
-        if (RegFormat::sameName(old.name, value.name)) {
-            value.name = old.name;
-            old = std::move(value);
+    for (Value &old : m_document[index].values) {
+        if (RegFormat::sameName(old.name, written.name)) {
+            written.name = old.name;
+            old = std::move(written);
             return;
         }
     }
-    stored->values.append(std::move(value));
+    m_document[index].values.append(std::move(written));
 }
 
-Registry::Registry()
-    : d(std::make_unique<Private>())
+QString FileBackend::setAside(const QStringList &, const QByteArray &seen, int *error)
 {
-}
-
-Registry::Registry(WriteHook beforeWrite)
-    : Registry()
-{
-    d->beforeWrite = std::move(beforeWrite);
-}
-
-Registry::~Registry()
-{
-    try {
-        CloseKey();
-    } catch (const ERegistryException &) {
-        // Documented: callers that must know close the key themselves.
-    }
-}
-
-bool Registry::OpenKey(const QString &key, bool canCreate)
-{
-    if (canCreate)
-        d->lockForWriting();
-    if (!d->loaded)
-        d->load();
-    // A store that could not be read is neither opened nor added to.
-    if (d->damage != Damage::None)
-        return false;
-
-    const bool absolute = key.startsWith(u'\\') || !d->keyOpen;
-    QStringList path = absolute ? QStringList{RootKey} : d->key;
-    path += components(key);
-    bool exists = false;
-    const QStringList spelled = d->spelling(path, &exists);
-    if (!exists && !canCreate)
-        return false;
-    d->key = spelled;
-    d->keyOpen = true;
-    if (!exists) {
-        d->document.append(Key{spelled.join(u'\\'), {}});
-        d->changed = true;
-    }
-    return true;
-}
-
-void Registry::CloseKey()
-{
-    const int error = d->changed ? d->store() : 0;
-    const QString firstWritten = d->firstWritten;
-    const QByteArray snapshot = d->snapshot;
-    WriteHook beforeWrite = std::move(d->beforeWrite);
-    *d = Private();
-    d->beforeWrite = std::move(beforeWrite);
-    d->snapshot = snapshot;
-    d->storeError = error;
-    if (error && !firstWritten.isNull())
-        fail(QT_TRANSLATE_NOOP("Registry", "Failed to set data for '%1'"), firstWritten);
-}
-
-int Registry::ReadInteger(const QString &name) const
-{
-    const Value *value = d->findValue(name);
-    if (!value)
-        fail(QT_TRANSLATE_NOOP("Registry", "Failed to get data for '%1'"), name);
-    const auto *dword = std::get_if<std::int32_t>(&value->data);
-    if (!dword)
-        fail(QT_TRANSLATE_NOOP("Registry", "Invalid data type for '%1'"), name);
-    return *dword;
-}
-
-QString Registry::ReadString(const QString &name) const
-{
-    const Value *value = d->findValue(name);
-    if (!value)
-        return QString();
-    QString text;
-    const auto *binary = std::get_if<RegFormat::Binary>(&value->data);
-    if (const auto *stored = std::get_if<QString>(&value->data)) {
-        text = *stored;
-    } else if (binary && (binary->type == RegFormat::RegSz || binary->type == RegFormat::RegExpandSz)) {
-        // Unpaired surrogates are kept as stored; an odd last byte is no character.
-        text.resize(binary->bytes.size() / 2);
-        qFromLittleEndian<char16_t>(binary->bytes.constData(), text.size(), text.data());
-    } else {
-        fail(QT_TRANSLATE_NOOP("Registry", "Invalid data type for '%1'"), name);
-    }
-    const qsizetype end = text.indexOf(QChar(u'\0'));
-    return end < 0 ? text : text.left(end);
-}
-
-void Registry::WriteInteger(const QString &name, int value)
-{
-    d->write(Value{name, std::int32_t(value)});
-}
-
-void Registry::WriteString(const QString &name, const QString &value)
-{
-    d->write(Value{name, value});
-}
-
-int Registry::storeError() const
-{
-    return d->storeError;
-}
-
-QByteArray Registry::snapshot() const
-{
-    return d->snapshot;
-}
-
-Registry::Damage Registry::damage() const
-{
-    return d->damage;
-}
-
-int Registry::readError() const
-{
-    return d->readError;
-}
-
-QString Registry::setAside(int *error)
-{
-    if (!d->loaded)
-        d->load();
-    const QByteArray seen = d->snapshot;
-    d->keyOpen = false;
-    d->key.clear();
-    if (!d->lockForWriting()) {
-        *error = d->lockError;
+    if (m_status->snapshot != seen) {
+        *error = Registry::Stale;
         return QString();
     }
-    if (d->snapshot != seen) {
-        *error = Stale;
-        return QString();
-    }
-    const QString aside = StoreFile::setAside(d->path, error);
+    const QString aside = StoreFile::setAside(m_path, error);
     if (!aside.isEmpty())
-        d->load();
+        load();
     return aside;
+}
+
+} // namespace
+
+std::unique_ptr<RegistryBackend> createRegistryBackend(const Registry::WriteHook *beforeWrite, RegistryStatus *status)
+{
+    return std::make_unique<FileBackend>(beforeWrite, status);
 }
 
 QString Registry::fileName()
