@@ -30,6 +30,20 @@ wine_make_prefix()
     mkdir -p "$1"
     WINEPREFIX=$1 wineboot -i >/dev/null 2>&1 && WINEPREFIX=$1 wineserver -w
     [[ -f $1/system.reg ]] || { echo "wineboot did not make a prefix in $1" >&2; return 1; }
+    wine_private_folders "$1"
+}
+
+# wine_private_folders DIR: Wine links the user's Desktop, Documents and
+# the like to this machine's home, which every prefix and copy would then
+# share: a shortcut one test's setup puts on the desktop would be another
+# test's, and land in the real home. Each becomes a folder of the prefix.
+wine_private_folders()
+{
+    local link
+    for link in "$1"/drive_c/users/*/*; do
+        [[ -L $link ]] || continue
+        rm -f "$link" && mkdir "$link" || return 1
+    done
 }
 
 # wine_copy_prefix TEMPLATE DIR: a prefix of its own for one run, exported as

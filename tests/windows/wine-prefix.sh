@@ -9,7 +9,9 @@ source "$here/../e2e/wine.sh"
 
 dir=$(realpath -m "${1:?usage: wine-prefix.sh DIR}")
 stamp=$dir/.twinglimpse-wine
-version=$(wine --version 2>/dev/null)
+# The layout of the prefix is part of its stamp: one made before its
+# folders were its own is made anew.
+version="$(wine --version 2>/dev/null) private-folders"
 if [[ -f $stamp && $(<"$stamp") == "$version" ]]; then
     echo "Wine prefix $dir is ready ($version)"
     exit 0
