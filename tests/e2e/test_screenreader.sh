@@ -18,6 +18,17 @@
 
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/lib.sh"
+# A plain Orca refuses to start while any process of the same user is named
+# orca, such as another run's: the run beside one sees only its own
+# processes where it may (root, or a user namespace), and the plain Orca
+# still sees the game's and the test's.
+if ((${TG_E2E_BESIDE_ORCA:-0})) && [[ -z ${TG_E2E_OWN_PIDS:-} ]]; then
+    pids=(unshare --pid --fork --mount-proc)
+    ((EUID == 0)) || pids=(unshare --map-root-user --pid --fork --mount-proc)
+    if "${pids[@]}" true 2>/dev/null; then
+        TG_E2E_OWN_PIDS=1 exec "${pids[@]}" bash "$0" "$@"
+    fi
+fi
 e2e_own_bus "$@"
 e2e_init "$@"
 command -v orca >/dev/null || e2e_fail "missing tool: orca (scripts/deps.sh installs it)"
