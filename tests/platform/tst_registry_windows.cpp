@@ -92,6 +92,34 @@ QString probe()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/registry_probe.exe");
 }
 
+// Runs the probe to its end; its exit code, or -1 with the reason in why.
+// Wine on a loaded machine now and then fails to create a process at all:
+// such a start is tried again, since it says nothing of the store.
+int runProbe(const QStringList &arguments, QString *why)
+{
+    for (int attempt = 1;; ++attempt) {
+        QProcess process;
+        process.start(probe(), arguments);
+        if (!process.waitForStarted(30000)) {
+            *why = QStringLiteral("the probe did not start: %1").arg(process.errorString());
+            if (process.error() == QProcess::FailedToStart && attempt < 3)
+                continue;
+            return -1;
+        }
+        if (!process.waitForFinished(60000)) {
+            *why = QStringLiteral("the probe did not end: %1").arg(process.errorString());
+            process.kill();
+            process.waitForFinished(5000);
+            return -1;
+        }
+        if (process.exitStatus() != QProcess::NormalExit) {
+            *why = QStringLiteral("the probe crashed");
+            return -1;
+        }
+        return process.exitCode();
+    }
+}
+
 } // namespace
 
 class tst_RegistryWindows : public QObject
@@ -145,11 +173,11 @@ void tst_RegistryWindows::killedSaveLeavesTheOldOrTheNewTable()
     for (;; ++killAt) {
         QVERIFY2(killAt < 500, "the probe's save never ended");
         m_store->plant(table(false) + Values{Other});
-        QProcess save;
-        save.start(probe(), {QStringLiteral("save"), QString::number(killAt)});
-        QVERIFY(save.waitForFinished(30000));
-        const bool killed = save.exitCode() == 3;
-        QVERIFY2(killed || save.exitCode() == 0, qPrintable(QString::number(save.exitCode())));
+        QString why;
+        const int saved = runProbe({QStringLiteral("save"), QString::number(killAt)}, &why);
+        QVERIFY2(saved >= 0, qPrintable(why));
+        const bool killed = saved == 3;
+        QVERIFY2(killed || saved == 0, qPrintable(QString::number(saved)));
 
         const Table found = readTable();
         QVERIFY2(found != Table::Mixed, qPrintable(QStringLiteral("a mix after a kill before write %1").arg(killAt)));
@@ -159,10 +187,9 @@ void tst_RegistryWindows::killedSaveLeavesTheOldOrTheNewTable()
         if (!killed)
             break;
 
-        QProcess again;
-        again.start(probe(), {QStringLiteral("save"), QStringLiteral("0")});
-        QVERIFY(again.waitForFinished(30000));
-        QCOMPARE(again.exitCode(), 0);
+        const int again = runProbe({QStringLiteral("save"), QStringLiteral("0")}, &why);
+        QVERIFY2(again >= 0, qPrintable(why));
+        QCOMPARE(again, 0);
         QCOMPARE(readTable(), Table::New);
     }
     // The journal, its count, the values, the journal's end.
